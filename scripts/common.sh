@@ -1,0 +1,24 @@
+# Shared by the scripts: where things are and how to run a command as another user.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+PG_VERSION=15
+PG_CLUSTER=main
+PG_PORT=5432
+DB_USER=sys
+DB_PASSWORD=qwpzmxl
+DB_NAME=torvek_erp
+export PGPASSWORD="$DB_PASSWORD"
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+as_postgres() {
+    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else sudo -u postgres "$@"; fi
+}
+
+say() {
+    printf '== %s\n' "$*"
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The server the program connects to when the command line names none.
+inline constexpr const char* kDefaultServer = "localhost";
+inline constexpr const char* kDefaultDatabase = "torvek_erp";
+
+// The driver connection string of the database connection, from the program's arguments
+// (argument 1 the database, argument 2 the server; arguments[0] is the program itself).
+QString BuildConnectionString(const QStringList& arguments);
+
+// The same string for a given database and server.
+QString ConnectionStringFor(const QString& database, const QString& server);

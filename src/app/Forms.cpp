@@ -1,0 +1,9 @@
+#include "Forms.h"
+
+void CreateForms()
+{
+}
+
+void DestroyForms()
+{
+}

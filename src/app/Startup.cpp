@@ -1,0 +1,20 @@
+#include "Startup.h"
+
+#include "ConnectionString.h"
+#include "Unit6.h"
+#include "platform/ui/Messages.h"
+
+#include <QCoreApplication>
+
+bool ConnectDataModule(const QStringList& arguments)
+{
+    if (!DataModule6)
+        DataModule6 = new TDataModule6(QCoreApplication::instance());
+    try {
+        DataModule6->OpenConnection(BuildConnectionString(arguments));
+        return true;
+    } catch (const std::exception&) {
+        ui::showError(QStringLiteral("Подключение к БД отсутсвует!!!"), QStringLiteral("Ошибка!"));
+        return false;
+    }
+}

@@ -1,0 +1,151 @@
+#include "Connection.h"
+
+#include "DbError.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("tabel_connection_%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+DbError errorOf(const QSqlError& e)
+{
+    return DbError::fromDriver(e.databaseText(), e.driverText());
+}
+
+}  // namespace
+
+Connection::Connection() : m_name(nextConnectionName()) {}
+
+Connection::~Connection()
+{
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::open()
+{
+    close();
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+    db.setDatabaseName(m_connectionString);
+    if (!db.open())
+        throw errorOf(db.lastError());
+    for (const QString& statement : m_sessionStatements)
+        execute(statement);
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.close();
+    m_depth = 0;
+    m_rollbackOnly = false;
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const
+{
+    if (!QSqlDatabase::contains(m_name))
+        throw DbError(QStringLiteral("Нет подключения к базе данных"));
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Нет подключения к базе данных"));
+    return db;
+}
+
+int Connection::execute(const QString& sql)
+{
+    QSqlQuery q(database());
+    if (!q.exec(sql))
+        throw errorOf(q.lastError());
+    return q.numRowsAffected();
+}
+
+void Connection::lockKey(const QString& key)
+{
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("Блокировка возможна только внутри транзакции"));
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"));
+    q.addBindValue(key);
+    if (!q.exec())
+        throw errorOf(q.lastError());
+}
+
+void Connection::begin()
+{
+    if (m_depth == 0) {
+        QSqlDatabase db = database();
+        if (!db.transaction())
+            throw errorOf(db.lastError());
+        m_rollbackOnly = false;
+    }
+    ++m_depth;
+}
+
+void Connection::finish(bool commit)
+{
+    if (m_depth == 0)
+        return;
+    --m_depth;
+    if (!commit)
+        m_rollbackOnly = true;
+    if (m_depth > 0)
+        return;
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.isOpen())
+        return;
+    const bool rollback = m_rollbackOnly;
+    m_rollbackOnly = false;
+    if (rollback) {
+        db.rollback();
+        if (commit)
+            throw DbError(QStringLiteral("Транзакция отменена: часть действия не выполнена"));
+        return;
+    }
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        throw errorOf(e);
+    }
+}
+
+Connection::Transaction::Transaction(Connection& connection) : m_connection(connection)
+{
+    m_connection.begin();
+}
+
+Connection::Transaction::~Transaction()
+{
+    if (!m_done)
+        m_connection.finish(false);
+}
+
+void Connection::Transaction::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_connection.finish(true);
+}
+
+}  // namespace db

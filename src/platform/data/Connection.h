@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// One database connection through the ODBC driver, opened from a driver connection string.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setConnectionString(const QString& text) { m_connectionString = text; }
+    const QString& connectionString() const { return m_connectionString; }
+
+    // Statements run right after every successful open (session settings).
+    void setSessionStatements(const QStringList& statements) { m_sessionStatements = statements; }
+
+    void open();   // throws DbError
+    void close();
+    bool isOpen() const;
+
+    // Runs one statement without a result; returns the number of rows it touched.
+    int execute(const QString& sql);
+
+    QSqlDatabase database() const;
+
+    // A scope that runs its statements in one transaction: committed by commit(), rolled back
+    // when the scope ends without it. Scopes nest: an inner scope joins the outer transaction,
+    // and a failed inner scope makes the whole transaction roll back.
+    class Transaction {
+    public:
+        explicit Transaction(Connection& connection);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        Connection& m_connection;
+        bool m_done = false;
+    };
+    Transaction transaction() { return Transaction(*this); }
+
+    bool inTransaction() const { return m_depth > 0; }
+
+    // Serialises writers of one key across every copy of the program until the current
+    // transaction ends: a check followed by a write under the same key cannot interleave.
+    void lockKey(const QString& key);
+
+private:
+    void begin();
+    void finish(bool commit);
+
+    QString m_name;
+    QString m_connectionString;
+    QStringList m_sessionStatements;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+}  // namespace db

@@ -1,0 +1,372 @@
+#include "Filter.h"
+
+#include "DbError.h"
+#include "Values.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+struct FilterExpression::Node {
+    enum Kind { Or, And, Not, Compare, Like, IsNull, Field, Literal } kind;
+    QString op;        // comparison operator
+    bool negate = false;
+    int column = -1;   // Field
+    QVariant literal;  // Literal
+    std::shared_ptr<const Node> left, right;
+    std::shared_ptr<const QRegularExpression> pattern;  // Like with a literal pattern
+};
+
+namespace {
+
+using NodePtr = std::shared_ptr<const FilterExpression::Node>;
+constexpr auto likeOptions = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+using Node = FilterExpression::Node;
+
+struct Token {
+    enum Kind { End, Name, Text, Number, Op, LParen, RParen } kind = End;
+    QString text;
+};
+
+DbError filterError(const QString& text, const QString& why)
+{
+    return DbError(QStringLiteral("Неверное условие отбора \"%1\": %2").arg(text, why));
+}
+
+class Lexer {
+public:
+    explicit Lexer(const QString& text) : m_text(text) {}
+
+    Token next()
+    {
+        while (m_pos < m_text.size() && m_text[m_pos].isSpace())
+            ++m_pos;
+        if (m_pos >= m_text.size())
+            return {};
+        const QChar c = m_text[m_pos];
+        if (c == QLatin1Char('\'')) {
+            QString value;
+            ++m_pos;
+            for (;;) {
+                if (m_pos >= m_text.size())
+                    throw filterError(m_text, QStringLiteral("не закрыта кавычка"));
+                if (m_text[m_pos] == QLatin1Char('\'')) {
+                    if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == QLatin1Char('\'')) {
+                        value += QLatin1Char('\'');
+                        m_pos += 2;
+                        continue;
+                    }
+                    ++m_pos;
+                    break;
+                }
+                value += m_text[m_pos++];
+            }
+            return {Token::Text, value};
+        }
+        if (c == QLatin1Char('[')) {
+            const int end = m_text.indexOf(QLatin1Char(']'), m_pos);
+            if (end < 0)
+                throw filterError(m_text, QStringLiteral("не закрыта скобка ["));
+            const QString name = m_text.mid(m_pos + 1, end - m_pos - 1);
+            m_pos = end + 1;
+            return {Token::Name, name};
+        }
+        if (c.isDigit() || (c == QLatin1Char('.') && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isDigit())) {
+            const int start = m_pos;
+            while (m_pos < m_text.size() && (m_text[m_pos].isDigit() || m_text[m_pos] == QLatin1Char('.')))
+                ++m_pos;
+            return {Token::Number, m_text.mid(start, m_pos - start)};
+        }
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            const int start = m_pos;
+            while (m_pos < m_text.size() && (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == QLatin1Char('_')
+                                              || m_text[m_pos] == QLatin1Char('.')))
+                ++m_pos;
+            return {Token::Name, m_text.mid(start, m_pos - start)};
+        }
+        if (c == QLatin1Char('('))
+            return ++m_pos, Token{Token::LParen, QStringLiteral("(")};
+        if (c == QLatin1Char(')'))
+            return ++m_pos, Token{Token::RParen, QStringLiteral(")")};
+        for (const char* op : {"<>", "!=", "<=", ">=", "=", "<", ">", "-"}) {
+            const QString s = QString::fromLatin1(op);
+            if (m_text.mid(m_pos, s.size()) == s) {
+                m_pos += int(s.size());
+                return {Token::Op, s};
+            }
+        }
+        throw filterError(m_text, QStringLiteral("недопустимый знак '%1'").arg(c));
+    }
+
+private:
+    const QString& m_text;
+    int m_pos = 0;
+};
+
+class Parser {
+public:
+    Parser(const QString& text, const FilterExpression::FieldResolver& resolve)
+        : m_text(text), m_lexer(text), m_resolve(resolve)
+    {
+        advance();
+    }
+
+    NodePtr parse()
+    {
+        NodePtr root = parseOr();
+        if (m_tok.kind != Token::End)
+            throw filterError(m_text, QStringLiteral("лишнее \"%1\"").arg(m_tok.text));
+        return root;
+    }
+
+private:
+    bool isWord(const char* word) const
+    {
+        return m_tok.kind == Token::Name && m_tok.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    void advance() { m_tok = m_lexer.next(); }
+
+    NodePtr binary(Node::Kind kind, NodePtr l, NodePtr r)
+    {
+        auto n = std::make_shared<Node>();
+        n->kind = kind;
+        n->left = std::move(l);
+        n->right = std::move(r);
+        return n;
+    }
+
+    NodePtr parseOr()
+    {
+        NodePtr left = parseAnd();
+        while (isWord("or")) {
+            advance();
+            left = binary(Node::Or, left, parseAnd());
+        }
+        return left;
+    }
+
+    NodePtr parseAnd()
+    {
+        NodePtr left = parseNot();
+        while (isWord("and")) {
+            advance();
+            left = binary(Node::And, left, parseNot());
+        }
+        return left;
+    }
+
+    NodePtr parseNot()
+    {
+        if (isWord("not")) {
+            advance();
+            return binary(Node::Not, parseNot(), nullptr);
+        }
+        return parseComparison();
+    }
+
+    NodePtr parseComparison()
+    {
+        NodePtr left = parseOperand();
+        if (m_tok.kind == Token::Op && m_tok.text != QLatin1String("-")) {
+            auto n = std::make_shared<Node>();
+            n->kind = Node::Compare;
+            n->op = m_tok.text == QLatin1String("!=") ? QStringLiteral("<>") : m_tok.text;
+            advance();
+            n->left = left;
+            n->right = parseOperand();
+            return n;
+        }
+        bool negate = false;
+        if (isWord("not")) {
+            negate = true;
+            advance();
+            if (!isWord("like"))
+                throw filterError(m_text, QStringLiteral("ожидалось like после not"));
+        }
+        if (isWord("like")) {
+            advance();
+            auto n = std::make_shared<Node>();
+            n->kind = Node::Like;
+            n->negate = negate;
+            n->left = left;
+            n->right = parseOperand();
+            if (n->right->kind == Node::Literal)
+                n->pattern = std::make_shared<QRegularExpression>(likeRegex(toText(n->right->literal)), likeOptions);
+            return n;
+        }
+        if (isWord("is")) {
+            advance();
+            auto n = std::make_shared<Node>();
+            n->kind = Node::IsNull;
+            if (isWord("not")) {
+                n->negate = true;
+                advance();
+            }
+            if (!isWord("null"))
+                throw filterError(m_text, QStringLiteral("ожидалось null"));
+            advance();
+            n->left = left;
+            return n;
+        }
+        if (left->kind != Node::Compare && left->kind != Node::Like && left->kind != Node::IsNull
+            && left->kind != Node::And && left->kind != Node::Or && left->kind != Node::Not)
+            throw filterError(m_text, QStringLiteral("нет условия"));
+        return left;
+    }
+
+    NodePtr parseOperand()
+    {
+        auto n = std::make_shared<Node>();
+        switch (m_tok.kind) {
+        case Token::LParen: {
+            advance();
+            NodePtr inner = parseOr();
+            if (m_tok.kind != Token::RParen)
+                throw filterError(m_text, QStringLiteral("не закрыта скобка"));
+            advance();
+            return inner;
+        }
+        case Token::Text:
+            n->kind = Node::Literal;
+            n->literal = m_tok.text;
+            advance();
+            return n;
+        case Token::Number:
+            n->kind = Node::Literal;
+            n->literal = m_tok.text.toDouble();
+            advance();
+            return n;
+        case Token::Op:
+            if (m_tok.text == QLatin1String("-")) {
+                advance();
+                if (m_tok.kind != Token::Number)
+                    throw filterError(m_text, QStringLiteral("ожидалось число"));
+                n->kind = Node::Literal;
+                n->literal = -m_tok.text.toDouble();
+                advance();
+                return n;
+            }
+            break;
+        case Token::Name: {
+            if (isWord("null")) {
+                n->kind = Node::Literal;
+                advance();
+                return n;
+            }
+            const int column = m_resolve(m_tok.text);
+            if (column < 0)
+                throw filterError(m_text, QStringLiteral("нет поля %1").arg(m_tok.text));
+            n->kind = Node::Field;
+            n->column = column;
+            advance();
+            return n;
+        }
+        default:
+            break;
+        }
+        throw filterError(m_text, m_tok.kind == Token::End ? QStringLiteral("условие не закончено")
+                                                           : QStringLiteral("неожиданное \"%1\"").arg(m_tok.text));
+    }
+
+public:
+    static QString likeRegex(const QString& pattern)
+    {
+        QString rx = QStringLiteral("^");
+        for (const QChar c : pattern) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('*'))
+                rx += QStringLiteral(".*");
+            else
+                rx += QRegularExpression::escape(QString(c));
+        }
+        return rx + QStringLiteral("$");
+    }
+
+private:
+    const QString& m_text;
+    Lexer m_lexer;
+    const FilterExpression::FieldResolver& m_resolve;
+    Token m_tok;
+};
+
+QVariant evalValue(const Node& n, const FilterExpression::RowReader& row)
+{
+    if (n.kind == Node::Field)
+        return row(n.column);
+    return n.literal;
+}
+
+bool evalBool(const Node& n, const FilterExpression::RowReader& row)
+{
+    switch (n.kind) {
+    case Node::Or:
+        return evalBool(*n.left, row) || evalBool(*n.right, row);
+    case Node::And:
+        return evalBool(*n.left, row) && evalBool(*n.right, row);
+    case Node::Not:
+        return !evalBool(*n.left, row);
+    case Node::IsNull:
+        return isNullValue(evalValue(*n.left, row)) != n.negate;
+    case Node::Like: {
+        const QVariant v = evalValue(*n.left, row);
+        if (isNullValue(v))
+            return false;
+        bool match;
+        if (n.pattern) {
+            match = n.pattern->match(toText(v)).hasMatch();
+        } else {
+            match = likeMatch(toText(v), toText(evalValue(*n.right, row)));
+        }
+        return match != n.negate;
+    }
+    case Node::Compare: {
+        const QVariant a = evalValue(*n.left, row), b = evalValue(*n.right, row);
+        if (isNullValue(a) || isNullValue(b))
+            return false;
+        const int c = compareValues(a, b);
+        if (n.op == QLatin1String("="))
+            return c == 0;
+        if (n.op == QLatin1String("<>"))
+            return c != 0;
+        if (n.op == QLatin1String("<"))
+            return c < 0;
+        if (n.op == QLatin1String(">"))
+            return c > 0;
+        if (n.op == QLatin1String("<="))
+            return c <= 0;
+        return c >= 0;
+    }
+    case Node::Field:
+    case Node::Literal:
+        return toLargeInt(evalValue(n, row)) != 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+FilterExpression FilterExpression::compile(const QString& text, const FieldResolver& resolve)
+{
+    FilterExpression e;
+    e.m_root = Parser(text, resolve).parse();
+    return e;
+}
+
+bool FilterExpression::matches(const RowReader& row) const
+{
+    return m_root && evalBool(*m_root, row);
+}
+
+QString filterQuote(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+bool likeMatch(const QString& value, const QString& pattern)
+{
+    const QRegularExpression rx(Parser::likeRegex(pattern), likeOptions);
+    return rx.match(value).hasMatch();
+}
+
+}  // namespace db

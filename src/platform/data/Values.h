@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+enum class FieldType { Unknown, Integer, LargeInt, Float, Decimal, Text, Date, DateTime, Boolean };
+
+FieldType fieldTypeOf(QMetaType type);
+
+// Conversions shared by fields and parameters. A null or unconvertible value reads as 0, "" or
+// an invalid date, as the windows expect of an empty field.
+QString toText(const QVariant& v);
+qint64 toLargeInt(const QVariant& v);
+double toFloat(const QVariant& v);
+QDate toDate(const QVariant& v);
+QDateTime toDateTime(const QVariant& v);
+
+// Three-way comparison of two non-null values: numbers as numbers, dates as dates, texts
+// without regard to letter case.
+int compareValues(const QVariant& a, const QVariant& b);
+
+bool isNullValue(const QVariant& v);
+
+// Reads a date typed or stored as text, day first: "01.3.2024", "9.12.2026 00:00:00", "2024-03-01".
+QDate parseDayFirstDate(const QString& text);
+
+// A floating number in the general format of the program: up to 15 significant digits, no
+// trailing zeros, a point as separator ("10.5", "24", "0.125").
+QString floatToStr(double v);
+
+// A number shaped by a display mask of the "#0.00#" kind: digits after the point are fixed by
+// the count of '0' and optional up to the count of '0' and '#'.
+QString formatFloat(const QString& mask, double v);
+
+}  // namespace db

@@ -1,0 +1,318 @@
+#include "DbGrid.h"
+
+#include "Guard.h"
+#include "platform/data/Values.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace ui {
+
+// ---- DatasetModel --------------------------------------------------------------------------
+
+void DatasetModel::setDataset(db::Dataset* dataset)
+{
+    beginResetModel();
+    if (m_dataset)
+        disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = dataset;
+    if (m_dataset) {
+        auto reset = [this] {
+            beginResetModel();
+            remap();
+            endResetModel();
+        };
+        connect(m_dataset, &db::Dataset::rowsReset, this, reset);
+        connect(m_dataset, &db::Dataset::opened, this, reset);
+        connect(m_dataset, &db::Dataset::rowChanged, this, [this](int row) {
+            if (row >= 0 && row < rowCount())
+                emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+    }
+    remap();
+    endResetModel();
+}
+
+void DatasetModel::setColumns(const QList<GridColumn>& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    remap();
+    endResetModel();
+}
+
+void DatasetModel::remap()
+{
+    m_fieldColumns.clear();
+    for (const GridColumn& c : m_columns)
+        m_fieldColumns << (m_dataset ? m_dataset->fieldIndex(c.field) : -1);
+}
+
+int DatasetModel::fieldColumn(int column) const
+{
+    return column >= 0 && column < m_fieldColumns.size() ? m_fieldColumns[column] : -1;
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !m_dataset || !m_dataset->active())
+        return 0;
+    return m_dataset->viewRowCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DatasetModel::rawValue(int row, int column) const
+{
+    const int field = fieldColumn(column);
+    if (!m_dataset || field < 0)
+        return QVariant();
+    return m_dataset->valueAt(row, field);
+}
+
+QString DatasetModel::displayText(int row, int column) const
+{
+    const QVariant v = rawValue(row, column);
+    if (db::isNullValue(v))
+        return QString();
+    const GridColumn& def = m_columns[column];
+    const db::FieldType type = db::fieldTypeOf(v.metaType());
+    if (!def.displayFormat.isEmpty()
+        && (type == db::FieldType::Float || type == db::FieldType::Integer || type == db::FieldType::LargeInt))
+        return db::formatFloat(def.displayFormat, db::toFloat(v));
+    return db::toText(v);
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const GridColumn& def = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return displayText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(def.alignment | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QVariant();
+    const GridColumn& def = m_columns[section];
+    switch (role) {
+    case Qt::DisplayRole:
+        return def.title;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(def.titleAlignment | Qt::AlignVCenter);
+    case Qt::FontRole: {
+        QFont f;
+        f.setBold(def.titleBold);
+        return f;
+    }
+    case Qt::ForegroundRole:
+        return def.titleColor.isValid() ? QVariant(def.titleColor) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable && index.isValid() && !m_columns[index.column()].readOnly && fieldColumn(index.column()) >= 0
+        && m_dataset && !m_dataset->updateTable().isEmpty())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !m_dataset)
+        return false;
+    const int field = fieldColumn(index.column());
+    if (field < 0)
+        return false;
+    if (displayText(index.row(), index.column()) == value.toString())
+        return false;
+    return guarded([&] {
+        m_dataset->setCurrentRow(index.row());
+        if (m_dataset->state() == db::Dataset::State::Browse)
+            m_dataset->edit();
+        m_dataset->fieldByIndex(field).setValue(value);
+    });
+}
+
+// ---- DbGrid --------------------------------------------------------------------------------
+
+namespace {
+
+class HookDelegate : public QStyledItemDelegate {
+public:
+    explicit HookDelegate(DbGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool selected = option->state & QStyle::State_Selected;
+        CellStyle style = m_grid->cellStyle(index.row(), index.column());
+        if (!selected || !m_grid->onDrawColumnCell) {
+            option->font = style.font;
+            if (style.textColor.isValid())
+                option->palette.setColor(QPalette::Text, style.textColor);
+            if (style.background.isValid())
+                option->backgroundBrush = style.background;
+        } else {
+            option->font = style.font;
+        }
+    }
+
+private:
+    DbGrid* m_grid;
+};
+
+}  // namespace
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
+{
+    QTableView::setModel(&m_model);
+    setItemDelegate(new HookDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    setWordWrap(false);
+    connect(&m_model, &QAbstractItemModel::modelReset, this,
+            [this] { followDataset(dataset() ? dataset()->currentRow() : -1); });
+}
+
+void DbGrid::setDataset(db::Dataset* dataset)
+{
+    if (m_currentConnection)
+        disconnect(m_currentConnection);
+    m_model.setDataset(dataset);
+    if (dataset) {
+        m_currentConnection = connect(dataset, &db::Dataset::currentChanged, this, &DbGrid::followDataset);
+    }
+    applyColumns();
+    followDataset(dataset ? dataset->currentRow() : -1);
+}
+
+void DbGrid::setColumns(const QList<GridColumn>& columns)
+{
+    m_model.setColumns(columns);
+    applyColumns();
+}
+
+GridColumn& DbGrid::column(int index)
+{
+    return const_cast<GridColumn&>(m_model.columns()[index]);
+}
+
+int DbGrid::columnOfField(const QString& field) const
+{
+    const auto& cols = m_model.columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DbGrid::applyColumns()
+{
+    const auto& cols = m_model.columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        setColumnWidth(i, cols[i].width);
+        setColumnHidden(i, !cols[i].visible);
+    }
+    emit m_model.headerDataChanged(Qt::Horizontal, 0, qMax(0, int(cols.size()) - 1));
+    viewport()->update();
+}
+
+void DbGrid::setRowSelect(bool on)
+{
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DbGrid::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    m_model.setEditable(!on);
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+}
+
+CellStyle DbGrid::cellStyle(int row, int column) const
+{
+    const GridColumn& def = m_model.columns()[column];
+    CellStyle style;
+    style.font = font();
+    style.font.setBold(def.bold);
+    style.textColor = def.textColor;
+    style.background = def.color;
+    if (onDrawColumnCell) {
+        CellInfo info;
+        info.row = row;
+        info.column = column;
+        info.def = &def;
+        info.value = m_model.rawValue(row, column);
+        const QModelIndex idx = m_model.index(row, column);
+        info.selected = selectionModel() && selectionModel()->isSelected(idx) && idx == currentIndex();
+        onDrawColumnCell(info, style);
+    }
+    return style;
+}
+
+void DbGrid::followDataset(int viewRow)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    if (viewRow >= 0 && viewRow < m_model.rowCount()) {
+        int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        while (column < m_model.columnCount() - 1 && isColumnHidden(column))
+            ++column;
+        const QModelIndex idx = m_model.index(viewRow, column);
+        setCurrentIndex(idx);
+        scrollTo(idx);
+    } else {
+        setCurrentIndex(QModelIndex());
+    }
+    m_syncing = false;
+}
+
+void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && previous.isValid() && current.column() != previous.column())
+        emit currentColumnChanged(previous.column(), current.column());
+    if (m_syncing || !current.isValid() || !dataset())
+        return;
+    if (current.row() != dataset()->currentRow()) {
+        m_syncing = true;
+        guarded([&] { dataset()->setCurrentRow(current.row()); });
+        m_syncing = false;
+    }
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        emit recordDoubleClicked();
+}
+
+}  // namespace ui

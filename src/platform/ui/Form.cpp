@@ -1,0 +1,122 @@
+#include "Form.h"
+
+#include "Guard.h"
+#include "ModalRunner.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ui {
+
+Form::Form(QWidget* parent) : QDialog(parent)
+{
+    setWindowIcon(programIcon());
+}
+
+int Form::ShowModal()
+{
+    return ModalRunner::showModal(*this);
+}
+
+void Form::Close()
+{
+    setModalResult(mrCancel);
+}
+
+void Form::setModalResult(int result)
+{
+    m_modalResult = result;
+    done(result);
+}
+
+void Form::done(int result)
+{
+    m_modalResult = result;
+    m_showing = false;
+    QDialog::done(result);
+}
+
+void Form::setDefaultButton(QPushButton* button)
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setDefault(b == button);
+        b->setAutoDefault(false);
+    }
+}
+
+void Form::activate()
+{
+    guarded([this] { FormActivate(); });
+}
+
+void Form::beginShowing()
+{
+    m_modalResult = mrNone;
+    m_showing = true;
+}
+
+void Form::endShowing()
+{
+    m_showing = false;
+    hide();
+}
+
+void Form::useFixedDialogStyle()
+{
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void Form::setClientSize(int width, int height)
+{
+    setFixedSize(width, height);
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_cancelButton && m_cancelButton->isEnabled())
+            m_cancelButton->click();
+        else
+            Close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    if (!m_centred) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - rect().center());
+        }
+        m_centred = true;
+    }
+    QDialog::showEvent(event);
+}
+
+QIcon programIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0, 96, 160));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(1, 1, 30, 30, 5, 5);
+        p.setPen(QPen(Qt::white, 2));
+        for (int y = 9; y <= 23; y += 7)
+            p.drawLine(7, y, 25, y);
+        p.drawLine(13, 6, 13, 26);
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+
+namespace ui {
+
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// The base of every window: created once at start-up, hidden and shown, never destroyed before
+// exit. Shown modally through the modal runner; activated when first shown and again when a
+// form it showed modally returns.
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    int Tag = 0;
+
+    void setCaption(const QString& text) { setWindowTitle(text); }
+    QString caption() const { return windowTitle(); }
+
+    int ShowModal();
+    // Closes the window: a modal one returns from ShowModal with its modal result.
+    void Close();
+    void setModalResult(int result);
+    int modalResult() const { return m_modalResult; }
+    bool isShowing() const { return m_showing; }
+
+    // Esc presses the cancel button; Enter the default button.
+    void setCancelButton(QPushButton* button) { m_cancelButton = button; }
+    void setDefaultButton(QPushButton* button);
+    QPushButton* cancelButton() const { return m_cancelButton; }
+
+    // The window's activation handler, run through the error guard.
+    virtual void FormActivate() {}
+    void activate();
+
+    // Called by the modal runner around a showing.
+    void beginShowing();
+    void endShowing();
+
+protected:
+    // Icon "Icon_1", a single fixed border, only the close button in the caption.
+    void useFixedDialogStyle();
+    // Client area of a window with a fixed border.
+    void setClientSize(int width, int height);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+    void reject() override { done(mrCancel); }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPointer<QPushButton> m_cancelButton;
+    int m_modalResult = mrNone;
+    bool m_showing = false;
+    bool m_centred = false;
+};
+
+// The program's icon, drawn once.
+QIcon programIcon();
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+#include "AppTest.h"
+
+#include "app/Forms.h"
+#include "app/Unit6.h"
+
+void AppTest::SetUp()
+{
+    db = std::make_unique<TestDatabase>();
+    messages = std::make_unique<MessageRecorder>();
+    modal = std::make_unique<ModalScript>();
+    DataModule6 = new TDataModule6();
+    DataModule6->OpenConnection(db->connectionString());
+    CreateForms();
+}
+
+void AppTest::TearDown()
+{
+    modal.reset();  // reports steps never used
+    DestroyForms();
+    delete DataModule6;
+    DataModule6 = nullptr;
+    messages.reset();
+    db.reset();
+}

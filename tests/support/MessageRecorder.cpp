@@ -1,0 +1,30 @@
+#include "MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+MessageRecorder::MessageRecorder() : m_previous(ui::setMessageBackend(this)) {}
+
+MessageRecorder::~MessageRecorder()
+{
+    ui::setMessageBackend(m_previous);
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const RecordedMessage& m : m_messages)
+        out << m.text;
+    return out;
+}
+
+ui::Answer MessageRecorder::show(const QString& text, const QString& caption, ui::Icon icon, ui::Buttons buttons)
+{
+    m_messages.append({text, caption, icon, buttons});
+    if (buttons == ui::Buttons::Ok)
+        return ui::Answer::Ok;
+    if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return ui::Answer::No;
+    }
+    return m_answers.dequeue();
+}

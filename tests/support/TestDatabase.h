@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// A fresh database for one test, cloned from a template built once from db/schema.sql, and
+// dropped at the end. Its own probe connection runs setup statements and reads results.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    const QString& name() const { return m_name; }
+    // The program's own connection string for this database.
+    QString connectionString() const;
+
+    // Runs statements on the probe connection (a ';'-separated script is run statement by
+    // statement; no ';' inside literals).
+    void exec(const QString& sql);
+    QVariant scalar(const QString& sql);
+    QList<QVariantList> rows(const QString& sql);
+
+    // Closes the probe connection (a test that wants the database to itself).
+    void closeProbe();
+
+private:
+    QString m_name;
+    QString m_probe;
+};
