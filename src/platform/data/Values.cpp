@@ -214,7 +214,12 @@ QString formatFloat(const QString& mask, double v)
                 ++optional;
         }
     }
-    QString text = QString::number(v, 'f', fixed + optional);
+    // Round half away from zero on the decimal digits a person reads: 2.005 shows as 2.01,
+    // although the double holds 2.00499999….
+    const double scale = std::pow(10.0, fixed + optional);
+    const double scaled = v * scale;
+    const double rounded = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / scale;
+    QString text = QString::number(rounded, 'f', fixed + optional);
     if (optional > 0) {
         int keep = text.size();
         const int minimal = text.indexOf(QLatin1Char('.')) + 1 + fixed;

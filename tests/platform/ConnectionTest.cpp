@@ -1,0 +1,68 @@
+#include "DbTest.h"
+#include "platform/data/DbError.h"
+
+TEST_F(DbTest, TransactionRollsBackUnlessCommitted)
+{
+    auto count = [&] { return database->scalar("select count(*) from accounts_dep.person").toInt(); };
+    {
+        auto tx = connection->transaction();
+        connection->execute("insert into accounts_dep.person(fio) values ('А')");
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        auto tx = connection->transaction();
+        connection->execute("insert into accounts_dep.person(fio) values ('А')");
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
+
+    // A failing statement inside: nothing of the action stays.
+    try {
+        auto tx = connection->transaction();
+        connection->execute("insert into accounts_dep.person(fio) values ('Б')");
+        connection->execute("insert into accounts_dep.nosuch values (1)");
+        tx.commit();
+    } catch (const db::DbError&) {
+    }
+    EXPECT_EQ(count(), 1);
+    // The connection works on afterwards.
+    EXPECT_EQ(connection->execute("update accounts_dep.person set fio = 'В'"), 1);
+}
+
+TEST_F(DbTest, NestedScopesJoinTheOuterTransaction)
+{
+    auto count = [&] { return database->scalar("select count(*) from accounts_dep.person").toInt(); };
+    {
+        auto outer = connection->transaction();
+        connection->execute("insert into accounts_dep.person(fio) values ('А')");
+        {
+            auto inner = connection->transaction();
+            connection->execute("insert into accounts_dep.person(fio) values ('Б')");
+            inner.commit();
+        }
+        EXPECT_EQ(count(), 0);  // not yet visible to others
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 2);
+
+    // An inner scope that failed makes the commit of the outer one fail loudly.
+    auto outer = std::make_unique<db::Connection::Transaction>(*connection);
+    connection->execute("insert into accounts_dep.person(fio) values ('В')");
+    { auto inner = connection->transaction(); }
+    EXPECT_THROW(outer->commit(), db::DbError);
+    outer.reset();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DbTest, KeyLocksHoldUntilTheTransactionEnds)
+{
+    EXPECT_THROW(connection->lockKey("h_tabel 1"), db::DbError);  // outside a transaction it would not hold
+    const QString held = "select count(*) from pg_locks where locktype = 'advisory' and granted";
+    {
+        auto tx = connection->transaction();
+        connection->lockKey("h_tabel 1");
+        EXPECT_EQ(database->scalar(held).toInt(), 1);
+        tx.commit();
+    }
+    EXPECT_EQ(database->scalar(held).toInt(), 0);
+}
