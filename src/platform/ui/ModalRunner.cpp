@@ -53,6 +53,11 @@ void ModalRunner::closeMain(Form& form)
     form.endShowing();
 }
 
+void ModalRunner::forget(Form& form)
+{
+    shown.removeAll(&form);
+}
+
 ModalBackend* ModalRunner::setBackend(ModalBackend* next)
 {
     ModalBackend* previous = backend;
