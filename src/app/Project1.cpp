@@ -5,11 +5,14 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tabel"));
+    // Calendars and standard texts in the office's language.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // The login window decides when the program ends, not the last window that hides.
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 1;

@@ -16,6 +16,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -118,6 +119,11 @@ void TForm1::BuildLayout()
     DBGrid2 = new ui::DbGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setReadOnly(true);
+    // The column widths were set for an 8-point face: the dates of "Заведен" fit in 72 pixels.
+    QFont gridFont = DBGrid2->font();
+    gridFont.setPointSize(8);
+    DBGrid2->setFont(gridFont);
+    DBGrid2->verticalHeader()->setDefaultSectionSize(QFontMetrics(gridFont).height() + 6);
     DBGrid2->setRowSelect(true);
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment centre = Qt::AlignHCenter;
