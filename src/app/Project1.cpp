@@ -1,19 +1,32 @@
 // The program's entry.
-#include "app/Startup.h"
+#include "app/Forms.h"
+#include "app/Unit6.h"
+#include "journal/Unit1.h"
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tabel"));
+    // Calendars and standard texts in the office's language.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // The login window decides when the program ends, not the last window that hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    int result = 1;
     try {
-        if (!ConnectDataModule(QApplication::arguments()))
-            return 1;
-        return 0;
+        Form1 = new TForm1();
+        if (Form1->FormCreate(QApplication::arguments())) {
+            CreateForms();
+            result = app.exec();
+        }
     } catch (const std::exception& e) {
         ui::showApplicationError(QString::fromUtf8(e.what()));
-        return 1;
     }
+    DestroyForms();
+    delete DataModule6;
+    DataModule6 = nullptr;
+    return result;
 }

@@ -6,12 +6,14 @@
 
 #include <QCoreApplication>
 
-bool ConnectDataModule(const QStringList& arguments)
+bool ConnectDataModule(const QStringList& arguments, const std::function<void()>& next)
 {
     if (!DataModule6)
         DataModule6 = new TDataModule6(QCoreApplication::instance());
     try {
         DataModule6->OpenConnection(BuildConnectionString(arguments));
+        if (next)
+            next();
         return true;
     } catch (const std::exception&) {
         ui::showError(QStringLiteral("Подключение к БД отсутсвует!!!"), QStringLiteral("Ошибка!"));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
-// Creates the data module and opens its connection from the program's arguments. When the
-// connection cannot be opened, shows "Подключение к БД отсутсвует!!!" and returns false.
-bool ConnectDataModule(const QStringList& arguments);
+// Creates the data module and opens its connection from the program's arguments, then runs the
+// next step of start-up (the login window's creation). When either fails, shows
+// "Подключение к БД отсутсвует!!!" and returns false.
+bool ConnectDataModule(const QStringList& arguments, const std::function<void()>& next = {});

@@ -166,3 +166,25 @@ TEST_F(GridTest, LookupBoxKeepsItsChoiceAcrossReopening)
     box.setShownText(QString::fromUtf8("Иванов И.И."));
     EXPECT_EQ(box.keyValue().toInt(), 3);
 }
+
+TEST(Forms, AHiddenFormIsNotActivatedAndADestroyedOneLeavesTheStack)
+{
+    ModalScript modal;
+    CountingForm main;
+    main.setObjectName("main");
+    ui::ModalRunner::showMain(main);
+    EXPECT_EQ(main.activations, 1);
+    {
+        CountingForm gone;
+        gone.setObjectName("gone");
+        ui::ModalRunner::showMain(gone);  // a second main window, destroyed while listed
+    }
+    main.hide();  // as the login hides while the journal is open
+    CountingForm child;
+    child.setObjectName("child");
+    modal.expectAndClose(&child);
+    child.ShowModal();
+    EXPECT_EQ(main.activations, 1);
+    EXPECT_EQ(ui::ModalRunner::stack(), (QList<ui::Form*>{&main}));
+    ui::ModalRunner::closeMain(main);
+}

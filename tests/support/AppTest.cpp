@@ -2,12 +2,14 @@
 
 #include "app/Forms.h"
 #include "app/Unit6.h"
+#include "platform/ui/Application.h"
 
 void AppTest::SetUp()
 {
     db = std::make_unique<TestDatabase>();
     messages = std::make_unique<MessageRecorder>();
     modal = std::make_unique<ModalScript>();
+    ui::clearTerminationRequest();
     DataModule6 = new TDataModule6();
     DataModule6->OpenConnection(db->connectionString());
     CreateForms();

@@ -16,6 +16,11 @@ Form::Form(QWidget* parent) : QDialog(parent)
     setWindowIcon(programIcon());
 }
 
+Form::~Form()
+{
+    ModalRunner::forget(*this);
+}
+
 int Form::ShowModal()
 {
     return ModalRunner::showModal(*this);

@@ -15,6 +15,7 @@ class Form : public QDialog {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
 
     int Tag = 0;
 

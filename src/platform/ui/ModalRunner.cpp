@@ -31,7 +31,9 @@ int ModalRunner::showModal(Form& form)
     backend->run(form);
     shown.removeAll(&form);
     form.endShowing();
-    if (!shown.isEmpty())
+    // The form underneath becomes active again, unless it has hidden itself meanwhile (the
+    // login window hides while the journal is open).
+    if (!shown.isEmpty() && shown.last()->isVisible())
         shown.last()->activate();
     return form.modalResult();
 }
@@ -49,6 +51,11 @@ void ModalRunner::closeMain(Form& form)
 {
     shown.removeAll(&form);
     form.endShowing();
+}
+
+void ModalRunner::forget(Form& form)
+{
+    shown.removeAll(&form);
 }
 
 ModalBackend* ModalRunner::setBackend(ModalBackend* next)

@@ -20,6 +20,8 @@ public:
     // Shows the program's main window (not modal) and activates it.
     static void showMain(Form& form);
     static void closeMain(Form& form);
+    // A form being destroyed leaves the stack.
+    static void forget(Form& form);
 
     // Replaces the backend (tests); nullptr restores the event loop. Returns the previous one.
     static ModalBackend* setBackend(ModalBackend* backend);

@@ -1,0 +1,14 @@
+#include "LoginRole.h"
+
+LoginRole RoleOfWord(const QString& word)
+{
+    if (word == QLatin1String("53726148") || word == QLatin1String("6283"))
+        return LoginRole::FullAccess;
+    if (word == kSupervisorWord)
+        return LoginRole::Supervisor;
+    if (word == QLatin1String("tarbun"))
+        return LoginRole::Viewer;
+    if (word == QLatin1String("vormi"))
+        return LoginRole::FinishedProductsViewer;
+    return LoginRole::None;
+}

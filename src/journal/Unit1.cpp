@@ -1,0 +1,536 @@
+#include "Unit1.h"
+
+#include "ProductionDayCell.h"
+#include "app/BuildStamp.h"
+#include "app/BuildVersion.h"
+#include "app/LoginRole.h"
+#include "app/Startup.h"
+#include "app/Unit23.h"
+#include "app/Unit6.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ControlColor.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+
+bool isWeekend(const QDate& date)
+{
+    return date.dayOfWeek() == Qt::Saturday || date.dayOfWeek() == Qt::Sunday;
+}
+
+}  // namespace
+
+TForm1::TForm1()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setCaption(QStringLiteral("Табель"));
+    useFixedDialogStyle();
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    BuildLayout();
+    ConnectHandlers();
+    ShowShift(1);
+    if (DataModule6)
+        AttachDataModule();
+    // The version check runs from the start of the message loop to the end of the program,
+    // the login included.
+    Timer1->start();
+}
+
+void TForm1::BuildLayout()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 6, 8, 8);
+    root->setSpacing(6);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    root->setMenuBar(MainMenu1);
+    auto item = [](QAction* action, const char* name) {
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    QMenu* references = MainMenu1->addMenu(QStringLiteral("Справочники"));
+    N2 = item(references->menuAction(), "N2");
+    N1 = item(references->addAction(QStringLiteral("Рабочие")), "N1");
+    N3 = item(references->addAction(QStringLiteral("Изделия")), "N3");
+    N4 = item(references->addAction(QStringLiteral("Цены")), "N4");
+    N6 = item(references->addAction(QStringLiteral("Операции")), "N6");
+    N8 = item(references->addAction(QStringLiteral("Ном. группы")), "N8");
+    QMenu* sheets = MainMenu1->addMenu(QStringLiteral("Табель"));
+    N11 = item(sheets->menuAction(), "N11");
+    N9 = item(sheets->addAction(QStringLiteral("Табель сделка")), "N9");
+    N13 = item(sheets->addAction(QStringLiteral("Табель по сменам")), "N13");
+    N14 = item(sheets->addAction(QStringLiteral("Табель хоз. работ")), "N14");
+    QMenu* average = sheets->addMenu(QStringLiteral("Табель ср. сдельная"));
+    N15 = item(average->menuAction(), "N15");
+    N18 = item(average->addAction(QStringLiteral("По людям")), "N18");
+    N19 = item(average->addAction(QStringLiteral("По номенклатуре")), "N19");
+    N17 = item(sheets->addAction(QStringLiteral("Общий табель")), "N17");
+    QMenu* reports = MainMenu1->addMenu(QStringLiteral("Отчеты"));
+    N7 = item(reports->menuAction(), "N7");
+    N10 = item(reports->addAction(QStringLiteral("Сводные отчеты")), "N10");
+    N5 = item(MainMenu1->addAction(QStringLiteral("Выход")), "N5");
+    // The one-shot import from the legacy database is kept out of sight.
+    N12 = item(MainMenu1->addAction(QStringLiteral("Импорт")), "N12");
+    N12->setVisible(false);
+
+    auto* top = new QHBoxLayout();
+    top->setSpacing(8);
+    const QString shiftCaptions[] = {QStringLiteral("Смена №1"), QStringLiteral("Смена №2"),
+                                     QStringLiteral("Смена №3"), QStringLiteral("Переработка")};
+    QRadioButton** radios[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4};
+    for (int i = 0; i < 4; ++i) {
+        QRadioButton* radio = new QRadioButton(shiftCaptions[i], this);
+        radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        radio->setMinimumSize(118, 26);
+        *radios[i] = radio;
+        top->addWidget(radio);
+    }
+    RadioButton1->setChecked(true);
+    top->addSpacing(24);
+    DateT = new QDateEdit(this);
+    DateT->setObjectName(QStringLiteral("DateT"));
+    DateT->setCalendarPopup(true);
+    DateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateT->setMinimumSize(120, 26);
+    top->addWidget(DateT);
+    top->addSpacing(16);
+    CBox1 = new QCheckBox(QStringLiteral("Выходной"), this);
+    CBox1->setObjectName(QStringLiteral("CBox1"));
+    CBox1->setMinimumSize(100, 26);
+    top->addWidget(CBox1);
+    top->addStretch(1);
+    root->addLayout(top);
+
+    DBGrid2 = new ui::DbGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setReadOnly(true);
+    // The column widths were set for an 8-point face: the dates of "Заведен" fit in 72 pixels.
+    QFont gridFont = DBGrid2->font();
+    gridFont.setPointSize(8);
+    DBGrid2->setFont(gridFont);
+    DBGrid2->verticalHeader()->setDefaultSectionSize(QFontMetrics(gridFont).height() + 6);
+    DBGrid2->setRowSelect(true);
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment centre = Qt::AlignHCenter;
+    auto column = [&](const char* field, const char* title, int width, Qt::Alignment alignment) {
+        ui::GridColumn c;
+        c.field = QLatin1String(field);
+        c.title = QString::fromUtf8(title);
+        c.width = width;
+        c.alignment = alignment;
+        c.titleAlignment = Qt::AlignHCenter;
+        c.titleBold = true;
+        return c;
+    };
+    const int standard = 64;  // a column without a width of its own
+    QList<ui::GridColumn> columns{
+        column("fio", "Фамилия И.О.", 250, left),
+        column("marka", "Марка изделия", 260, left),
+        column("vid", "Операция", 155, left),
+        column("nmn", "Вид", 157, left),
+        column("color", "Цвет", standard, centre),
+        column("time", "Часы", standard, Qt::AlignRight),
+        column("kol_vo", "Кол-во", 57, Qt::AlignRight),
+        column("brak", "Брак", 49, Qt::AlignRight),
+        column("summa", "Итого (р.)", 78, Qt::AlignRight),
+        column("prize", "Премия (%)", standard, Qt::AlignRight),
+        column("ok", "OK", 37, centre),
+        column("vvod", "Заведен", 72, centre),
+    };
+    columns[9].visible = false;
+    DBGrid2->setColumns(columns);
+    root->addWidget(DBGrid2, 1);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->setSpacing(8);
+    auto button = [this](const char* caption, const char* name) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumSize(110, 30);
+        return b;
+    };
+    Button1 = button("Добавить", "Button1");
+    Button2 = button("Изменить", "Button2");
+    Button3 = button("Удалить", "Button3");
+    Button8 = button("Обновить", "Button8");
+    Button5 = button("Ср.сд./хоз. работы", "Button5");
+    Button5->setMinimumWidth(150);
+    Button4 = button("Выход", "Button4");
+    for (QPushButton* b : {Button1, Button2, Button3, Button8})
+        bottom->addWidget(b);
+    bottom->addStretch(1);
+    bottom->addWidget(Button5);
+    bottom->addSpacing(24);
+    bottom->addWidget(Button4);
+    root->addLayout(bottom);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N21 = item(PopupMenu1->addAction(QStringLiteral("Копия")), "N21");
+    Button1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(30000);
+
+    setDefaultButton(nullptr);  // Enter presses nothing here
+    setCancelButton(Button4);
+    setClientSize(1284, 585 + MainMenu1->sizeHint().height());
+}
+
+void TForm1::ConnectHandlers()
+{
+    using ui::connectGuarded;
+    connectGuarded(RadioButton1, &QRadioButton::toggled, this, &TForm1::RadioButton1Click);
+    connectGuarded(RadioButton2, &QRadioButton::toggled, this, &TForm1::RadioButton2Click);
+    connectGuarded(RadioButton3, &QRadioButton::toggled, this, &TForm1::RadioButton3Click);
+    connectGuarded(RadioButton4, &QRadioButton::toggled, this, &TForm1::RadioButton4Click);
+    connectGuarded(CBox1, &QCheckBox::toggled, this, &TForm1::CBox1Click);
+    connectGuarded(DBGrid2, &ui::DbGrid::recordDoubleClicked, this, &TForm1::DBGrid2DblClick);
+    DBGrid2->onDrawColumnCell = [this](const ui::CellInfo& cell, ui::CellStyle& style) {
+        DBGrid2DrawColumnCell(cell, style);
+    };
+    connectGuarded(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connectGuarded(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connectGuarded(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connectGuarded(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connectGuarded(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connectGuarded(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Button1->mapToGlobal(at)); });
+    connectGuarded(N21, &QAction::triggered, this, &TForm1::N21Click);
+    connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    const std::pair<QAction*, void (TForm1::*)()> menu[] = {
+        {N1, &TForm1::N1Click},   {N3, &TForm1::N3Click},   {N4, &TForm1::N4Click},   {N6, &TForm1::N6Click},
+        {N8, &TForm1::N8Click},   {N9, &TForm1::N9Click},   {N13, &TForm1::N13Click}, {N14, &TForm1::N14Click},
+        {N18, &TForm1::N18Click}, {N19, &TForm1::N19Click}, {N17, &TForm1::N17Click}, {N10, &TForm1::N10Click},
+        {N5, &TForm1::N5Click},   {N12, &TForm1::N12Click},
+    };
+    for (const auto& [action, handler] : menu)
+        connectGuarded(action, &QAction::triggered, this, handler);
+
+    // The date is chosen when the picker's calendar closes or Enter is pressed in the picker.
+    DateT->installEventFilter(this);
+    DateT->calendarWidget()->window()->installEventFilter(this);
+}
+
+void TForm1::AttachDataModule()
+{
+    if (ver)
+        return;
+    ver = std::make_unique<db::Table>(DataModule6->ADO_DB, QStringLiteral("accounts_dep.ver"));
+    updtOK = std::make_unique<db::Command>(DataModule6->ADO_DB);
+    updtOK->sql().add(QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id"));
+    updtOK->params().declare(QStringLiteral("ok"), db::FieldType::Text);
+    updtOK->params().declare(QStringLiteral("id"), db::FieldType::Integer);
+    ShowShift(CurShift);
+}
+
+bool TForm1::FormCreate(const QStringList& arguments)
+{
+    const bool connected = ConnectDataModule(arguments, [this] {
+        AttachDataModule();
+        if (!Form23)
+            Form23 = new TForm23();
+    });
+    if (!connected)
+        return false;
+    // The login window is the first to be complete: it is the program's main window, shown at once.
+    ui::ModalRunner::showMain(*Form23);
+    return true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DateT && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            DateT->interpretText();
+            ui::guarded([this] { DateTCloseUp(); });
+            return true;
+        }
+    } else if (event->type() == QEvent::Hide && watched == DateT->calendarWidget()->window()) {
+        // The picker settles its date (or puts the old one back) once the calendar is gone.
+        QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { DateTCloseUp(); }); }, Qt::QueuedConnection);
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+// ---- activation, date, shift, day off ------------------------------------------------------
+
+void TForm1::FormActivate()
+{
+    // Every return to the journal brings it back to today's lists.
+    const QDate today = QDate::currentDate();
+    DateT->setDate(today);
+    if (isWeekend(today))
+        CBox1->setChecked(true);
+    OpenShiftQueries(today);
+}
+
+void TForm1::OpenShiftQueries(const QDate& date)
+{
+    for (int shift = 1; shift <= 4; ++shift) {
+        db::Query& q = DataModule6->ShiftQuery(shift);
+        q.close();
+        q.setFiltered(false);
+    }
+    for (int shift = 1; shift <= 4; ++shift) {
+        db::Query& q = DataModule6->ShiftQuery(shift);
+        q.param(QStringLiteral("data")).setDate(date);
+        q.open();
+    }
+}
+
+void TForm1::ReopenShiftQueries()
+{
+    for (int shift = 1; shift <= 4; ++shift) {
+        db::Query& q = DataModule6->ShiftQuery(shift);
+        q.close();
+        q.open();
+    }
+}
+
+void TForm1::DateTCloseUp()
+{
+    {
+        ui::HourGlass wait;
+        OpenShiftQueries(DateT->date());
+        CheckDayOffFor(DateT->date());
+    }
+    DBGrid2->setFocus();
+}
+
+void TForm1::CheckDayOffFor(const QDate& date)
+{
+    CBox1->setChecked(isWeekend(date));
+}
+
+void TForm1::CBox1Click()
+{
+    const bool dayOff = CBox1->isChecked();
+    ui::setControlColor(CBox1, dayOff ? kRed : ui::buttonFaceColor());
+    ui::setBoldFont(CBox1, dayOff);
+}
+
+void TForm1::ShowShift(int shift)
+{
+    CurShift = shift;
+    if (DataModule6)
+        DBGrid2->setDataset(&DataModule6->ShiftQuery(shift));
+    QRadioButton* radios[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    for (int i = 0; i < 4; ++i) {
+        const bool chosen = i + 1 == shift;
+        ui::setControlColor(radios[i], chosen ? kGreen : ui::buttonFaceColor());
+        ui::setBoldFont(radios[i], chosen);
+    }
+}
+
+void TForm1::RadioButton1Click()
+{
+    if (RadioButton1->isChecked())
+        ShowShift(1);
+}
+
+void TForm1::RadioButton2Click()
+{
+    if (RadioButton2->isChecked())
+        ShowShift(2);
+}
+
+void TForm1::RadioButton3Click()
+{
+    if (RadioButton3->isChecked())
+        ShowShift(3);
+}
+
+void TForm1::RadioButton4Click()
+{
+    if (RadioButton4->isChecked())
+        ShowShift(4);
+}
+
+// ---- the grid: marks, acceptance -----------------------------------------------------------
+
+void TForm1::DBGrid2DrawColumnCell(const ui::CellInfo& cell, ui::CellStyle& style)
+{
+    if (cell.def->field.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+        return;
+    const QString mark = db::toText(cell.value);
+    style.font.setBold(true);
+    style.textColor = (mark == QLatin1String("ok") || mark == QStringLiteral("да")) ? kGreen : kRed;
+}
+
+void TForm1::DBGrid2DblClick()
+{
+    if (LoginWord != kSupervisorWord)
+        return;
+    CurQuery = &DataModule6->ShiftQuery(CurShift);
+    if (!CurQuery->active() || CurQuery->isEmpty())
+        return;
+    const QString mark = CurQuery->field(QStringLiteral("ok")).asString();
+    const bool accepted = mark == QStringLiteral("да") || mark == QLatin1String("ok");
+    updtOK->param(QStringLiteral("id")).setInteger(CurQuery->field(QStringLiteral("id")).asInteger());
+    updtOK->param(QStringLiteral("ok")).setText(accepted ? QStringLiteral("no") : QStringLiteral("ok"));
+    updtOK->execute();
+    // The row keeps its place in the list.
+    const int row = CurQuery->recNo();
+    CurQuery->close();
+    CurQuery->open();
+    CurQuery->setRecNo(row);
+}
+
+// ---- buttons -------------------------------------------------------------------------------
+
+void TForm1::Button1Click()
+{
+    // The production record dialog opens here in add mode once it is part of the program.
+}
+
+void TForm1::Button2Click()
+{
+    // The production record dialog opens here in edit mode once it is part of the program.
+}
+
+void TForm1::N21Click()
+{
+    // The production record dialog opens here in copy mode once it is part of the program.
+}
+
+void TForm1::Button3Click()
+{
+    TDataModule6& dm = *DataModule6;
+    db::Query& q = dm.ShiftQuery(CurShift);
+    if (!q.active() || q.field(QStringLiteral("id")).asString().isEmpty())
+        return;
+    dm.DelSmena.sql().clear();
+    dm.DelSmena.sql().add(QStringLiteral("delete from accounts_dep.smena where id=") + q.field(QStringLiteral("id")).asString());
+    if (!ui::ask(QStringLiteral("Удалить позицию из списка?"))) {
+        q.close();
+        q.open();
+        return;
+    }
+    // The cell to bring up to date is the deleted record's own: its worker, shift and date.
+    const int workerId = q.field(QStringLiteral("w_id")).asInteger();
+    const int shift = q.field(QStringLiteral("smena")).asInteger();
+    const QDate date = q.field(QStringLiteral("data")).asDate();
+    {
+        auto transaction = dm.ADO_DB.transaction();
+        dm.DelSmena.execute();
+        UpdateProductionDayCell(workerId, shift, date);
+        transaction.commit();
+    }
+    q.close();
+    q.open();
+}
+
+void TForm1::Button4Click()
+{
+    Close();
+}
+
+void TForm1::Button5Click()
+{
+    // The household works journal opens here on the journal date once it is part of the program.
+}
+
+void TForm1::Button8Click()
+{
+    ui::HourGlass wait;
+    ReopenShiftQueries();
+}
+
+void TForm1::Timer1Timer()
+{
+    CheckVersion();
+}
+
+// ---- main menu -----------------------------------------------------------------------------
+// The windows of the items below are wired here as they become part of the program.
+
+void TForm1::N1Click() {}   // workers list
+void TForm1::N3Click() {}   // products list
+void TForm1::N4Click() {}   // operation prices list
+void TForm1::N6Click() {}   // operation kinds list
+void TForm1::N8Click() {}   // nomenclature groups
+void TForm1::N9Click() {}   // piecework time sheet
+void TForm1::N13Click() {}  // shift time sheet by hours
+void TForm1::N14Click() {}  // household-works time sheet
+void TForm1::N18Click() {}  // average-piecework time sheet by people
+void TForm1::N19Click() {}  // average-piecework time sheet by nomenclature groups
+void TForm1::N17Click() {}  // general time sheet
+void TForm1::N10Click() {}  // summary reports
+void TForm1::N12Click() {}  // import from the legacy database
+
+void TForm1::N5Click()
+{
+    Close();
+}
+
+// ---- version check -------------------------------------------------------------------------
+
+// Compares the program's build with the newest build recorded in accounts_dep.ver: a later
+// build raises the record, an earlier one is refused and the program ends within 5 seconds.
+// The separator of number texts is taken from the row at every check.
+void TForm1::CheckVersion()
+{
+    BuildDate = BuildDateNumber(BuildDateText());
+    BuildTime = BuildTimeNumber(BuildTimeText());
+    TDataModule6& dm = *DataModule6;
+    // A tick that comes while another action's transaction is open waits for the next one: the
+    // record must not depend on that action's fate.
+    if (!ver || dm.ADO_DB.inTransaction())
+        return;
+    {
+        // Copies checking at once take turns, so the record never moves back to an older build.
+        auto transaction = dm.ADO_DB.transaction();
+        dm.ADO_DB.lockKey(QStringLiteral("accounts_dep.ver"));
+        ver->open();
+        ver->first();
+        dm.DecimalDelim = ver->field(QStringLiteral("delim")).asString();
+        const int d = ver->field(QStringLiteral("d")).asInteger();
+        const int t = ver->field(QStringLiteral("t")).asInteger();
+        if (IsLaterBuild(BuildDate, BuildTime, d, t)) {
+            if (ver->isEmpty()) {
+                ver->append();
+                ver->field(QStringLiteral("delim")).setValue(QStringLiteral("."));
+            } else {
+                ver->edit();
+            }
+            ver->field(QStringLiteral("d")).setValue(BuildDate);
+            ver->field(QStringLiteral("t")).setValue(BuildTime);
+            ver->post();
+        }
+        transaction.commit();
+    }
+
+    ver->close();
+    ver->open();
+    ver->first();
+    dm.DecimalDelim = ver->field(QStringLiteral("delim")).asString();
+    const bool newerRecorded = IsLaterBuild(ver->field(QStringLiteral("d")).asInteger(),
+                                            ver->field(QStringLiteral("t")).asInteger(), BuildDate, BuildTime);
+    ver->close();
+    if (newerRecorded) {
+        if (Form23)
+            Form23->Timer1->start();
+        ui::showError(QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
+        ui::terminateApplication();
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/data/Query.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+// The shift journal: the production records of one date and shift, their acceptance by the
+// supervisor, deletion with the time-sheet cell kept in step, and the way into every other
+// window. Shown modally by the login window; the program ends when it closes.
+class TForm1 : public ui::Form {
+    Q_OBJECT
+public:
+    TForm1();
+
+    // The start-up step that runs while the journal is created, before any other window exists:
+    // connects the data module from the command line and creates and shows the login window.
+    // False when the connection failed (the user has been told; the program ends).
+    bool FormCreate(const QStringList& arguments);
+
+    // Compares the program's build with the newest build recorded in the database (see .cpp).
+    void CheckVersion();
+
+    void FormActivate() override;
+
+    // Handlers.
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void DateTCloseUp();
+    void CBox1Click();
+    void DBGrid2DrawColumnCell(const ui::CellInfo& cell, ui::CellStyle& style);
+    void DBGrid2DblClick();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button8Click();
+    void N21Click();
+    void Timer1Timer();
+
+    // Main menu.
+    void N1Click();
+    void N3Click();
+    void N4Click();
+    void N6Click();
+    void N8Click();
+    void N9Click();
+    void N13Click();
+    void N14Click();
+    void N18Click();
+    void N19Click();
+    void N17Click();
+    void N10Click();
+    void N5Click();
+    void N12Click();
+
+    // Controls.
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QDateEdit* DateT = nullptr;
+    QCheckBox* CBox1 = nullptr;
+    ui::DbGrid* DBGrid2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N21 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* N2 = nullptr;  // "Справочники"
+    QAction* N1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* N6 = nullptr;
+    QAction* N8 = nullptr;
+    QAction* N11 = nullptr;  // "Табель"
+    QAction* N9 = nullptr;
+    QAction* N13 = nullptr;
+    QAction* N14 = nullptr;
+    QAction* N15 = nullptr;  // "Табель ср. сдельная"
+    QAction* N18 = nullptr;
+    QAction* N19 = nullptr;
+    QAction* N17 = nullptr;
+    QAction* N7 = nullptr;  // "Отчеты"
+    QAction* N10 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N12 = nullptr;
+
+    // The version row, edited by its key, and the command that marks a record accepted or not.
+    // Both work on the data module's connection and exist from the moment the journal is bound
+    // to it (at creation, or in FormCreate when the data module is created there).
+    std::unique_ptr<db::Table> ver;
+    std::unique_ptr<db::Command> updtOK;
+
+    int CurShift = 1;              // the shift shown, 1 … 4 (4 overtime)
+    db::Query* CurQuery = nullptr;  // the shift query being worked on
+    QString LoginWord;             // the word typed at login, trimmed
+    int BuildDate = 0;             // the program's build, yyyymmdd
+    int BuildTime = 0;             // and its time of day in seconds
+
+private:
+    void BuildLayout();
+    void AttachDataModule();
+    void ConnectHandlers();
+    void ShowShift(int shift);
+    // Closes the four shift queries, sets their date and opens them in order.
+    void OpenShiftQueries(const QDate& date);
+    void ReopenShiftQueries();
+    void CheckDayOffFor(const QDate& date);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+extern TForm1* Form1;
