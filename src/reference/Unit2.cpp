@@ -89,15 +89,18 @@ void TForm2::ReopenLookups()
 void TForm2::LoadPosition(const QString& stored)
 {
     m_storedPosition = stored;
-    LCB_department->setShownText(stored);
-    // Shown while no department is chosen: a position that is no department's caption.
+    // Shown while no department is chosen: a position that is no department's caption. Set
+    // before the choice, as a combo box emptied of its placeholder chooses its first entry.
     LCB_department->setPlaceholderText(stored);
+    LCB_department->setShownText(stored);
 }
 
 void TForm2::ForgetPosition()
 {
     m_storedPosition.clear();
+    const QVariant choice = LCB_department->keyValue();
     LCB_department->setPlaceholderText(QString());
+    LCB_department->setKeyValue(choice);
 }
 
 QString TForm2::PositionText() const
