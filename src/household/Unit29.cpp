@@ -3,6 +3,7 @@
 #include "Unit26.h"
 #include "app/Unit6.h"
 #include "platform/data/SqlText.h"
+#include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Named.h"
 
@@ -21,10 +22,7 @@ TForm29::TForm29(QWidget* parent) : ui::Form(parent)
     setCaption(QStringLiteral("Ведение групп (29)"));
     useFixedDialogStyle();
     BuildLayout();
-    setDefaultButton(Button1);
-    setCancelButton(Button6);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm29::Button1Click);
-    connect(Button6, &QPushButton::clicked, this, [this] { Close(); });
 }
 
 void TForm29::BuildLayout()
@@ -48,14 +46,7 @@ void TForm29::BuildLayout()
 
     Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Записать"));
     Button6 = ui::named<QPushButton>(this, "Button6", QStringLiteral("Выход"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button6);
-
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(GroupBox1);
-    column->addLayout(buttons);
+    ui::layOutCard(this, GroupBox1, Button1, Button6);
     setClientSize(420, 170);
 }
 

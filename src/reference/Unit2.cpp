@@ -2,6 +2,7 @@
 
 #include "app/Unit6.h"
 #include "platform/data/SqlText.h"
+#include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LookupBox.h"
 #include "platform/ui/Messages.h"
@@ -31,10 +32,7 @@ TForm2::TForm2(QWidget* parent)
     for (db::Table* table : {&department, &staffpos, &roles})
         table->setIndexFieldNames(QStringLiteral("s_caption"));
     BuildLayout();
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, [this] { Close(); });
 }
 
 void TForm2::BuildLayout()
@@ -67,14 +65,7 @@ void TForm2::BuildLayout()
 
     Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Записать"));
     Button2 = ui::named<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(GroupBox1);
-    column->addLayout(buttons);
+    ui::layOutCard(this, GroupBox1, Button1, Button2);
     resize(420, 220);
 }
 

@@ -6,7 +6,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/LookupBox.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Named.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -23,13 +22,13 @@ bool isHourlyWork(qint64 id)
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : ui::ReferenceList(parent), Izdel_Smena(DataModule6->ADO_DB), ii_oper(DataModule6->ADO_DB)
+TForm3::TForm3(QWidget* parent) : ui::StandardReferenceList(parent), Izdel_Smena(DataModule6->ADO_DB), ii_oper(DataModule6->ADO_DB)
 {
     setObjectName(QStringLiteral("Form3"));
     setCaption(QStringLiteral("Изделия (3)"));
     BuildLayout();
-    setUpList({DBGrid1, Edit1, Button1, Button2, Button3, Button4}, DataModule6->Izdel,
-              {QStringLiteral("marka"), ui::SearchMatch::Prefix, ui::SearchKeys::UpDownOnly, false});
+    setUpStandardList(DataModule6->Izdel,
+                      {QStringLiteral("marka"), ui::SearchMatch::Prefix, ui::SearchKeys::UpDownOnly, false});
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
@@ -44,7 +43,6 @@ TForm3::TForm3(QWidget* parent) : ui::ReferenceList(parent), Izdel_Smena(DataMod
 
 void TForm3::BuildLayout()
 {
-    DBGrid1 = ui::named<ui::DbGrid>(this, "DBGrid1");
     DBGrid1->setColumns({
         {.field = QStringLiteral("marka"), .title = QStringLiteral("Марка изделия"), .width = 200,
          .titleAlignment = Qt::AlignCenter},
@@ -53,14 +51,6 @@ void TForm3::BuildLayout()
         {.field = QStringLiteral("massa"), .title = QStringLiteral("Коробки"), .width = 80, .alignment = Qt::AlignLeft,
          .titleAlignment = Qt::AlignCenter},
     });
-
-    Panel1 = ui::named<QWidget>(this, "Panel1");
-    Button1 = ui::named<QPushButton>(Panel1, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::named<QPushButton>(Panel1, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::named<QPushButton>(Panel1, "Button3", QStringLiteral("Удалить"));
-    Edit1 = ui::named<QLineEdit>(Panel1, "Edit1");
-    Button4 = ui::named<QPushButton>(Panel1, "Button4", QStringLiteral("Выход"));
-    layOutList(DBGrid1, Panel1, {Button1, Button2, Button3, Edit1}, Button4);
     resize(560, 420);
 }
 

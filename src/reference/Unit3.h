@@ -4,13 +4,6 @@
 #include "platform/ui/ReferenceList.h"
 #include "platform/ui/Receivers.h"
 
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DbGrid;
-}
-
 // What a dialog that picks a product from the products list implements: it receives the
 // product's trimmed mark and id (an empty mark and 0 when the list, emptied by the search, had
 // nothing to choose).
@@ -21,20 +14,12 @@ struct ProductReceiver {
 
 // The products list "Изделия (3)" over the shared query Izdel: the editor of the products
 // (Tag 0, ShowEditor) and the product picker of the operation price card (Tag 1, ShowPicker).
-class TForm3 : public ui::ReferenceList {
+class TForm3 : public ui::StandardReferenceList {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
     static constexpr int PriceCardTag = 1;
-
-    ui::DbGrid* DBGrid1;
-    QWidget* Panel1;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
 
     // A product's production records dated from a given day, and its operations.
     db::Query Izdel_Smena;

@@ -6,21 +6,20 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/LookupBox.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Named.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 TForm5* Form5 = nullptr;
 
-TForm5::TForm5(QWidget* parent) : ui::ReferenceList(parent)
+TForm5::TForm5(QWidget* parent) : ui::StandardReferenceList(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setCaption(QStringLiteral("Список рабочих"));
     BuildLayout();
     // The search and its filter stay from one showing of the editor to the next.
-    setUpList({DBGrid1, Edit1, Button1, Button2, Button3, Button4}, DataModule6->Workers,
-              {QStringLiteral("fio"), ui::SearchMatch::Prefix, ui::SearchKeys::CaretKeysToo, true});
+    setUpStandardList(DataModule6->Workers,
+                      {QStringLiteral("fio"), ui::SearchMatch::Prefix, ui::SearchKeys::CaretKeysToo, true});
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
@@ -28,20 +27,11 @@ TForm5::TForm5(QWidget* parent) : ui::ReferenceList(parent)
 
 void TForm5::BuildLayout()
 {
-    DBGrid1 = ui::named<ui::DbGrid>(this, "DBGrid1");
     DBGrid1->setColumns({
         {.field = QStringLiteral("fio"), .title = QStringLiteral("ФИО"), .width = 260, .titleAlignment = Qt::AlignCenter},
         {.field = QStringLiteral("s_staffpos_hl"), .title = QStringLiteral("Должность"), .width = 220,
          .titleAlignment = Qt::AlignCenter},
     });
-
-    Panel1 = ui::named<QWidget>(this, "Panel1");
-    Button1 = ui::named<QPushButton>(Panel1, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::named<QPushButton>(Panel1, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::named<QPushButton>(Panel1, "Button3", QStringLiteral("Удалить"));
-    Edit1 = ui::named<QLineEdit>(Panel1, "Edit1");
-    Button4 = ui::named<QPushButton>(Panel1, "Button4", QStringLiteral("Выход"));
-    layOutList(DBGrid1, Panel1, {Button1, Button2, Button3, Edit1}, Button4);
     resize(560, 420);
 }
 

@@ -3,13 +3,6 @@
 #include "platform/ui/ReferenceList.h"
 #include "platform/ui/Receivers.h"
 
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DbGrid;
-}
-
 // What a dialog that picks a worker from the workers list implements: it receives the chosen
 // worker's trimmed name and id.
 struct WorkerReceiver {
@@ -20,21 +13,13 @@ struct WorkerReceiver {
 // The workers list "Список рабочих" over the shared query Workers: the editor of the workers
 // (Tag 0, ShowEditor) and the worker picker (ShowPicker) of the production record dialog (Tag 1)
 // and of the household work entry dialog (Tag 24).
-class TForm5 : public ui::ReferenceList {
+class TForm5 : public ui::StandardReferenceList {
     Q_OBJECT
 public:
     explicit TForm5(QWidget* parent = nullptr);
 
     static constexpr int RecordDialogTag = 1;
     static constexpr int HouseholdEntryTag = 24;
-
-    ui::DbGrid* DBGrid1;
-    QWidget* Panel1;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
 
     // The caller of each picker Tag registers here.
     ui::Receivers<WorkerReceiver> Receivers;

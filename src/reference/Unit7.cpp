@@ -3,6 +3,7 @@
 #include "app/CheckedWrite.h"
 #include "app/Unit6.h"
 #include "platform/data/SqlText.h"
+#include "platform/ui/CardLayout.h"
 #include "platform/ui/DecimalInput.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LookupBox.h"
@@ -34,10 +35,7 @@ TForm7::TForm7(QWidget* parent) : ui::Form(parent), item(DataModule6->ADO_DB, QS
     item.setFilter(QStringLiteral("id_level=2 and b_excluded=0"));
     item.setFiltered(true);
     BuildLayout();
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, [this] { Close(); });
 }
 
 void TForm7::BuildLayout()
@@ -59,14 +57,7 @@ void TForm7::BuildLayout()
 
     Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Записать"));
     Button2 = ui::named<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(GroupBox1);
-    column->addLayout(buttons);
+    ui::layOutCard(this, GroupBox1, Button1, Button2);
     resize(400, 180);
 }
 

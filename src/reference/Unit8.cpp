@@ -5,20 +5,19 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Named.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 TForm8* Form8 = nullptr;
 
-TForm8::TForm8(QWidget* parent) : ui::ReferenceList(parent)
+TForm8::TForm8(QWidget* parent) : ui::StandardReferenceList(parent)
 {
     setObjectName(QStringLiteral("Form8"));
     setCaption(QStringLiteral("Виды операций (8)"));
     BuildLayout();
-    setUpList({DBGrid1, Edit1, Button1, Button2, Button3, Button4}, DataModule6->Vid_oper,
-              {QStringLiteral("vid"), ui::SearchMatch::Prefix, ui::SearchKeys::CaretKeysToo, false});
+    setUpStandardList(DataModule6->Vid_oper,
+                      {QStringLiteral("vid"), ui::SearchMatch::Prefix, ui::SearchKeys::CaretKeysToo, false});
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm8::Button3Click);
@@ -26,17 +25,8 @@ TForm8::TForm8(QWidget* parent) : ui::ReferenceList(parent)
 
 void TForm8::BuildLayout()
 {
-    DBGrid1 = ui::named<ui::DbGrid>(this, "DBGrid1");
     DBGrid1->setColumns(
         {{.field = QStringLiteral("vid"), .title = QStringLiteral("Операции"), .width = 300, .titleAlignment = Qt::AlignCenter}});
-
-    Panel1 = ui::named<QWidget>(this, "Panel1");
-    Button1 = ui::named<QPushButton>(Panel1, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::named<QPushButton>(Panel1, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::named<QPushButton>(Panel1, "Button3", QStringLiteral("Удалить"));
-    Edit1 = ui::named<QLineEdit>(Panel1, "Edit1");
-    Button4 = ui::named<QPushButton>(Panel1, "Button4", QStringLiteral("Выход"));
-    layOutList(DBGrid1, Panel1, {Button1, Button2, Button3, Edit1}, Button4);
     resize(480, 400);
 }
 

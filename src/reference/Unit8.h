@@ -3,13 +3,6 @@
 #include "platform/ui/ReferenceList.h"
 #include "platform/ui/Receivers.h"
 
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DbGrid;
-}
-
 // What a dialog that picks an operation kind from the kinds list implements: it receives the
 // kind's trimmed name and id (an empty name and 0 when the list, emptied by the search, had
 // nothing to choose).
@@ -20,20 +13,12 @@ struct KindReceiver {
 
 // The operation kinds list "Виды операций (8)" over the shared query Vid_oper: the editor of the
 // kinds (Tag 0, ShowEditor) and the kind picker of the operation price card (Tag 1, ShowPicker).
-class TForm8 : public ui::ReferenceList {
+class TForm8 : public ui::StandardReferenceList {
     Q_OBJECT
 public:
     explicit TForm8(QWidget* parent = nullptr);
 
     static constexpr int PriceCardTag = 1;
-
-    ui::DbGrid* DBGrid1;
-    QWidget* Panel1;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
 
     ui::Receivers<KindReceiver> Receivers;
 

@@ -3,6 +3,7 @@
 #include "app/CheckedWrite.h"
 #include "app/Unit6.h"
 #include "platform/data/SqlText.h"
+#include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Named.h"
@@ -19,10 +20,7 @@ TForm9::TForm9(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("Form9"));
     BuildLayout();
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, [this] { Close(); });
 }
 
 void TForm9::BuildLayout()
@@ -37,14 +35,7 @@ void TForm9::BuildLayout()
 
     Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Записать"));
     Button2 = ui::named<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(GroupBox1);
-    column->addLayout(buttons);
+    ui::layOutCard(this, GroupBox1, Button1, Button2);
     resize(380, 120);
 }
 

@@ -19,16 +19,8 @@ const char* const kProductQuestion = "Удалить изделие? ";
 const char* const kIncomplete = "Все поля должны быть заполнены!";
 const char* const kDuplicate = "Такая марка изделия уже заведена!";
 
-struct PriceCard : ProductReceiver {
-    QString edit1 = QStringLiteral("прежняя");
-    int itemId = -1;
-    int calls = 0;
-    void ProductChosen(const QString& marka, int id) override
-    {
-        edit1 = marka;
-        itemId = id;
-        ++calls;
-    }
+struct PriceCard : ProductReceiver, PickedInto {
+    void ProductChosen(const QString& marka, int id) override { take(marka, id); }
 };
 
 class ProductsTest : public ReferenceTest {
@@ -367,8 +359,8 @@ TEST_F(ProductsTest, PickerHandsTheProductToThePriceCard)
         });
         Form3->ShowPicker(c.tag);
         EXPECT_EQ(card.calls, c.calls);
-        EXPECT_EQ(card.edit1, QString::fromUtf8(c.marka));
-        EXPECT_EQ(card.itemId, c.id);
+        EXPECT_EQ(card.text, QString::fromUtf8(c.marka));
+        EXPECT_EQ(card.id, c.id);
         EXPECT_FALSE(Form3->Button2->isDefault());
         EXPECT_TRUE(Form3->Edit1->isHidden());
         EXPECT_FALSE(DataModule6->Izdel.active());

@@ -32,6 +32,19 @@ inline bool focusedIn(QWidget* window, QWidget* control)
     return window->focusWidget() == control;
 }
 
+// What a picker wrote into its caller's boxes: the text and the id of the last choice.
+struct PickedInto {
+    QString text = QStringLiteral("прежний");
+    int id = -1;
+    int calls = 0;
+    void take(const QString& chosenText, int chosenId)
+    {
+        text = chosenText;
+        id = chosenId;
+        ++calls;
+    }
+};
+
 // A test of the reference windows, with small helpers to lay out the workshop it needs.
 class ReferenceTest : public AppTest {
 protected:

@@ -12,16 +12,8 @@
 namespace {
 
 // A dialog that picks a worker, as the record dialog and the household entry dialog do.
-struct WorkerDialog : WorkerReceiver {
-    QString edit1 = QStringLiteral("прежний");
-    int workerId = -1;
-    int calls = 0;
-    void WorkerChosen(const QString& fio, int id) override
-    {
-        edit1 = fio;
-        workerId = id;
-        ++calls;
-    }
+struct WorkerDialog : WorkerReceiver, PickedInto {
+    void WorkerChosen(const QString& fio, int id) override { take(fio, id); }
 };
 
 class WorkersTest : public ReferenceTest {
@@ -80,8 +72,8 @@ TEST_F(WorkersTest, PickerHandsTheWorkerToTheDialogOfItsTagAndCloses)
         Form5->ShowPicker(c.tag);
         EXPECT_FALSE(DataModule6->Workers.active());
         if (c.receiver) {
-            EXPECT_EQ(c.receiver->edit1, QString::fromUtf8(c.fio));
-            EXPECT_EQ(c.receiver->workerId, c.id);
+            EXPECT_EQ(c.receiver->text, QString::fromUtf8(c.fio));
+            EXPECT_EQ(c.receiver->id, c.id);
         }
         const WorkerDialog* untouched[] = {c.receiver == &recordDialog ? nullptr : &recordDialog,
                                            c.receiver == &householdDialog ? nullptr : &householdDialog};
@@ -90,7 +82,7 @@ TEST_F(WorkersTest, PickerHandsTheWorkerToTheDialogOfItsTagAndCloses)
             if (!untouched[i])
                 continue;
             EXPECT_EQ(untouched[i]->calls, before[i]->calls);
-            EXPECT_EQ(untouched[i]->edit1, before[i]->edit1);
+            EXPECT_EQ(untouched[i]->text, before[i]->text);
         }
     }
     EXPECT_EQ(messages->count(), 0);

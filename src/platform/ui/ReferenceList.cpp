@@ -4,6 +4,7 @@
 #include "platform/data/Filter.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Named.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -147,6 +148,23 @@ bool ReferenceList::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+StandardReferenceList::StandardReferenceList(QWidget* parent) : ReferenceList(parent)
+{
+    DBGrid1 = named<DbGrid>(this, "DBGrid1");
+    Panel1 = named<QWidget>(this, "Panel1");
+    Button1 = named<QPushButton>(Panel1, "Button1", QStringLiteral("Добавить"));
+    Button2 = named<QPushButton>(Panel1, "Button2", QStringLiteral("Изменить"));
+    Button3 = named<QPushButton>(Panel1, "Button3", QStringLiteral("Удалить"));
+    Edit1 = named<QLineEdit>(Panel1, "Edit1");
+    Button4 = named<QPushButton>(Panel1, "Button4", QStringLiteral("Выход"));
+    layOutList(DBGrid1, Panel1, {Button1, Button2, Button3, Edit1}, Button4);
+}
+
+void StandardReferenceList::setUpStandardList(db::Dataset& dataset, const ReferenceSearch& search)
+{
+    setUpList({DBGrid1, Edit1, Button1, Button2, Button3, Button4}, dataset, search);
 }
 
 }  // namespace ui

@@ -93,4 +93,23 @@ private:
     ReferenceSearch m_search;
 };
 
+// The list most reference windows are: the grid DBGrid1 over the bottom panel Panel1, which holds
+// Button1 "Добавить", Button2 "Изменить" / "Выбрать", Button3 "Удалить", the search box Edit1
+// and, on the right, Button4 "Выход".
+class StandardReferenceList : public ReferenceList {
+    Q_OBJECT
+public:
+    DbGrid* DBGrid1;
+    QWidget* Panel1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QLineEdit* Edit1;
+    QPushButton* Button4;
+
+protected:
+    explicit StandardReferenceList(QWidget* parent = nullptr);
+    void setUpStandardList(db::Dataset& dataset, const ReferenceSearch& search);
+};
+
 }  // namespace ui
