@@ -85,8 +85,6 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    db::Dataset& listDataset() const { return *m_dataset; }
-
 private:
     ReferenceListControls m_controls;
     QPointer<db::Dataset> m_dataset;
