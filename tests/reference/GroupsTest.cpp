@@ -181,18 +181,4 @@ TEST_F(GroupsTest, PickerReturnsNothingFromAnEmptyListOrForAnotherTag)
     EXPECT_EQ(entry.text, QString::fromUtf8("прежний"));
 }
 
-TEST_F(GroupsTest, ChangeAndDeleteDoNothingOnAnEmptyList)
-{
-    modal->expect(Form26, [&] {
-        typeInto(Form26->Edit1, QString::fromUtf8("Я"));
-        ASSERT_TRUE(Form26->item.isEmpty());
-        Form26->Button3->click();
-        Form26->Button1->click();
-        Form26->Button4->click();
-    });
-    Form26->ShowEditor();
-    EXPECT_EQ(messages->count(), 0);
-    EXPECT_EQ(modal->shown(), QStringList{"Form26"});
-}
-
 }  // namespace

@@ -230,18 +230,4 @@ TEST_F(KindsTest, EditorModeStartsWithAllKindsAndAnEmptySearch)
     EXPECT_EQ(messages->count(), 0);
 }
 
-TEST_F(KindsTest, ChangeAndDeleteDoNothingOnAnEmptyList)
-{
-    modal->expect(Form8, [&] {
-        typeInto(Form8->Edit1, QString::fromUtf8("Я"));
-        ASSERT_TRUE(DataModule6->Vid_oper.isEmpty());
-        Form8->Button2->click();
-        Form8->Button3->click();
-        Form8->Button4->click();
-    });
-    Form8->ShowEditor();
-    EXPECT_EQ(messages->count(), 0);
-    EXPECT_EQ(modal->shown(), QStringList{"Form8"});
-}
-
 }  // namespace

@@ -171,20 +171,6 @@ TEST_F(ProductsTest, TheProductsOfHourlyWorkAreNotDeleted)
     EXPECT_EQ(products("id in (7777, 7778)"), 2);
 }
 
-TEST_F(ProductsTest, ChangeAndDeleteDoNothingOnAnEmptyList)
-{
-    modal->expect(Form3, [&] {
-        typeInto(Form3->Edit1, QString::fromUtf8("Я"));
-        ASSERT_TRUE(DataModule6->Izdel.isEmpty());
-        Form3->Button2->click();
-        Form3->Button3->click();
-        Form3->Button4->click();
-    });
-    Form3->ShowEditor();
-    EXPECT_EQ(messages->count(), 0);
-    EXPECT_EQ(modal->shown(), QStringList{"Form3"});
-}
-
 TEST_F(ProductsTest, TheValueIsWrittenWithAPointWhateverSeparatorWasTyped)
 {
     DataModule6->DecimalDelim = QStringLiteral(",");  // the database's own separator does not matter

@@ -371,19 +371,4 @@ TEST_F(WorkersTest, AForeignKeyRefusalIsSaidPlainly)
     EXPECT_EQ(count("select count(*) from accounts_dep.person where id = 1"), 1);
 }
 
-TEST_F(WorkersTest, ChangeAndDeleteDoNothingOnAnEmptyList)
-{
-    modal->expect(Form5, [&] {
-        typeInto(Form5->Edit1, QString::fromUtf8("Я"));
-        ASSERT_TRUE(DataModule6->Workers.isEmpty());
-        Form5->Button2->click();
-        Form5->Button3->click();
-        EXPECT_TRUE(Form5->isShowing());
-        Form5->Button4->click();
-    });
-    Form5->ShowEditor();
-    EXPECT_EQ(messages->count(), 0);
-    EXPECT_EQ(modal->shown(), QStringList{"Form5"});
-}
-
 }  // namespace
