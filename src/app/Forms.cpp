@@ -1,7 +1,26 @@
 #include "Forms.h"
 
 #include "Unit23.h"
+#include "household/Unit26.h"
+#include "household/Unit29.h"
 #include "journal/Unit1.h"
+#include "reference/Unit2.h"
+#include "reference/Unit3.h"
+#include "reference/Unit5.h"
+#include "reference/Unit7.h"
+#include "reference/Unit8.h"
+#include "reference/Unit9.h"
+
+namespace {
+
+template <class T>
+void destroy(T*& form)
+{
+    delete form;
+    form = nullptr;
+}
+
+}  // namespace
 
 void CreateForms()
 {
@@ -11,12 +30,26 @@ void CreateForms()
         Form1 = new TForm1();
     if (!Form23)
         Form23 = new TForm23();
+    Form2 = new TForm2();
+    Form3 = new TForm3();
+    Form5 = new TForm5();
+    Form7 = new TForm7();
+    Form8 = new TForm8();
+    Form9 = new TForm9();
+    Form26 = new TForm26();
+    Form29 = new TForm29();
 }
 
 void DestroyForms()
 {
-    delete Form23;
-    Form23 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    destroy(Form29);
+    destroy(Form26);
+    destroy(Form9);
+    destroy(Form8);
+    destroy(Form7);
+    destroy(Form5);
+    destroy(Form3);
+    destroy(Form2);
+    destroy(Form23);
+    destroy(Form1);
 }

@@ -7,6 +7,10 @@
 #include "app/Startup.h"
 #include "app/Unit23.h"
 #include "app/Unit6.h"
+#include "household/Unit26.h"
+#include "reference/Unit3.h"
+#include "reference/Unit5.h"
+#include "reference/Unit8.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlColor.h"
 #include "platform/ui/Guard.h"
@@ -464,11 +468,27 @@ void TForm1::Timer1Timer()
 // ---- main menu -----------------------------------------------------------------------------
 // The windows of the items below are wired here as they become part of the program.
 
-void TForm1::N1Click() {}   // workers list
-void TForm1::N3Click() {}   // products list
+void TForm1::N1Click()
+{
+    Form5->ShowEditor();
+}
+
+void TForm1::N3Click()
+{
+    Form3->ShowEditor();
+}
+
 void TForm1::N4Click() {}   // operation prices list
-void TForm1::N6Click() {}   // operation kinds list
-void TForm1::N8Click() {}   // nomenclature groups
+void TForm1::N6Click()
+{
+    Form8->ShowEditor();
+}
+
+void TForm1::N8Click()
+{
+    Form26->ShowEditor();
+}
+
 void TForm1::N9Click() {}   // piecework time sheet
 void TForm1::N13Click() {}  // shift time sheet by hours
 void TForm1::N14Click() {}  // household-works time sheet

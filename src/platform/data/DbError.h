@@ -22,8 +22,15 @@ public:
     // The server's message out of the driver's text: "ERROR: x;\nError while executing the query" -> "x".
     static QString cleanServerText(const QString& databaseText);
 
+    // A foreign-key refusal in the server's own words (table and constraint names, in English
+    // or Russian) said plainly for the user; any other message is returned as it is. The schema
+    // refuses such deletes itself in the program's words; this text is met only when a check of
+    // the server's keys comes first, as when two copies of the program write at once.
+    static QString plainForeignKeyText(const QString& serverText);
+
 private:
     QString m_text;
+    QString m_constraint;  // kept when the text is made plain
 };
 
 }  // namespace db

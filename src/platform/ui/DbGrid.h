@@ -12,18 +12,19 @@
 namespace ui {
 
 struct GridColumn {
-    QString field;
-    QString title;
+    QString field{};
+    QString title{};
     int width = 64;
     Qt::Alignment alignment = Qt::AlignLeft;
     Qt::Alignment titleAlignment = Qt::AlignLeft;
     bool titleBold = false;
     bool visible = true;
     bool readOnly = false;
-    QString displayFormat;  // "#0.00#" for numbers
-    QColor color;           // background of the cells; invalid: the grid's own
-    QColor textColor;       // invalid: the normal text colour
-    QColor titleColor;      // invalid: the normal text colour
+    // Given an initializer each, so that a column can name only the members it sets.
+    QString displayFormat{};  // "#0.00#" for numbers
+    QColor color{};           // background of the cells; invalid: the grid's own
+    QColor textColor{};       // invalid: the normal text colour
+    QColor titleColor{};      // invalid: the normal text colour
     bool bold = false;
 };
 

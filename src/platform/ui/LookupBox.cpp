@@ -74,7 +74,8 @@ void LookupBox::setKeyValue(const QVariant& key)
 
 void LookupBox::setShownText(const QString& text)
 {
-    setCurrentIndex(findText(text, Qt::MatchExactly));
+    // findText would take an empty text for the first entry.
+    setCurrentIndex(text.isEmpty() ? -1 : findText(text, Qt::MatchExactly));
     if (currentIndex() < 0)
         m_key = QVariant();
 }

@@ -1,0 +1,71 @@
+#include "Unit29.h"
+
+#include "Unit26.h"
+#include "app/Unit6.h"
+#include "platform/data/SqlText.h"
+#include "platform/ui/CardLayout.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Named.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm29* Form29 = nullptr;
+
+TForm29::TForm29(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("Form29"));
+    setCaption(QStringLiteral("Ведение групп (29)"));
+    useFixedDialogStyle();
+    BuildLayout();
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm29::Button1Click);
+}
+
+void TForm29::BuildLayout()
+{
+    GroupBox1 = ui::named<QGroupBox>(this, "GroupBox1", QStringLiteral("Номенклатурная группа"));
+    QFont bold = GroupBox1->font();
+    bold.setBold(true);
+    GroupBox1->setFont(bold);
+    Label1 = ui::named<QLabel>(GroupBox1, "Label1", QStringLiteral("Наименование"));
+    Edit1 = ui::named<QLineEdit>(GroupBox1, "Edit1");
+    Edit1->setMaxLength(254);  // the length of item.s_caption
+    CheckBox1 = ui::named<QCheckBox>(GroupBox1, "CheckBox1", QStringLiteral("Не используется"));
+    QFont normal = bold;
+    normal.setBold(false);
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(CheckBox1)})
+        w->setFont(normal);
+    auto* fields = new QVBoxLayout(GroupBox1);
+    fields->addWidget(Label1);
+    fields->addWidget(Edit1);
+    fields->addWidget(CheckBox1);
+
+    Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button6 = ui::named<QPushButton>(this, "Button6", QStringLiteral("Выход"));
+    ui::layOutCard(this, GroupBox1, Button1, Button6);
+    setClientSize(420, 170);
+}
+
+void TForm29::Button1Click()
+{
+    const QString name = db::sqlEscape(Edit1->text().trimmed());
+    const QString flag = CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    db::Command& exec = DataModule6->SQL_exec;
+    exec.sql().clear();
+    if (Tag == 1) {
+        exec.sql().add(QStringLiteral("INSERT INTO cmn_classifier.item(s_caption, b_excluded) VALUES('") + name
+                       + QStringLiteral("', ") + flag + QStringLiteral(")"));
+    } else {
+        exec.sql().add(QStringLiteral("UPDATE cmn_classifier.item SET s_caption='") + name + QStringLiteral("', b_excluded=")
+                       + flag + QStringLiteral(" where id=")
+                       + QString::number(Form26->item.field(QStringLiteral("id")).asLargeInt()));
+    }
+    exec.execute();
+    Form26->item.close();
+    Form26->item.open();
+    setModalResult(ui::mrOk);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/data/Query.h"
+#include "platform/ui/Form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class LookupBox;
+}
+
+// The worker card "Работники": adds a worker (Tag 1) or changes the worker PersonId (Tag 2).
+class TForm2 : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLineEdit* Edit1;
+    ui::LookupBox* LCB_department;
+    ui::LookupBox* LCB_staffpos;
+    ui::LookupBox* LCB_roles;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    db::Table department;
+    db::Table staffpos;
+    db::Table roles;
+    // The card's statements; the workers list deletes through it too.
+    db::Command cmd_person;
+
+    int PersonId = 0;
+
+    void ReopenLookups();
+
+    // The department box for a worker being changed: the stored position is chosen when it is a
+    // department's caption, and kept as it is when it is not, so that saving without a new
+    // choice never replaces it.
+    void LoadPosition(const QString& stored);
+    // A new worker has no stored position: the box's last choice, if any, is what is saved.
+    void ForgetPosition();
+    // The text saved as the worker's position.
+    QString PositionText() const;
+
+    void Button1Click();
+    void FormActivate() override;
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void BuildLayout();
+    void StepFocusedBox(int key);
+
+    QString m_storedPosition;
+};
+
+extern TForm2* Form2;

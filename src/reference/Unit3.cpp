@@ -1,0 +1,148 @@
+#include "Unit3.h"
+
+#include "Unit7.h"
+#include "app/Unit6.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/LookupBox.h"
+#include "platform/ui/Messages.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm3* Form3 = nullptr;
+
+namespace {
+
+bool isHourlyWork(qint64 id)
+{
+    return id == 7777 || id == 7778;
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* parent) : ui::StandardReferenceList(parent), Izdel_Smena(DataModule6->ADO_DB), ii_oper(DataModule6->ADO_DB)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setCaption(QStringLiteral("Изделия (3)"));
+    BuildLayout();
+    setUpStandardList(DataModule6->Izdel,
+                      {QStringLiteral("marka"), ui::SearchMatch::Prefix, ui::SearchKeys::UpDownOnly, false});
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+
+    Izdel_Smena.sql().add(
+        QStringLiteral("select count(*) as cnt from accounts_dep.smena s where s.i_id =:id_ii and s.\"data\">=:dt"));
+    Izdel_Smena.params().declare(QStringLiteral("id_ii"), db::FieldType::Integer);
+    Izdel_Smena.params().declare(QStringLiteral("dt"), db::FieldType::DateTime);
+    ii_oper.sql().add(QStringLiteral("select count(*) as cnt from accounts_dep.oper o where o.i_id =:id_ii"));
+    ii_oper.params().declare(QStringLiteral("id_ii"), db::FieldType::Integer);
+}
+
+void TForm3::BuildLayout()
+{
+    DBGrid1->setColumns({
+        {.field = QStringLiteral("marka"), .title = QStringLiteral("Марка изделия"), .width = 200,
+         .titleAlignment = Qt::AlignCenter},
+        {.field = QStringLiteral("nom"), .title = QStringLiteral("Номенклатурная группа"), .width = 220,
+         .titleAlignment = Qt::AlignCenter},
+        {.field = QStringLiteral("massa"), .title = QStringLiteral("Коробки"), .width = 80, .alignment = Qt::AlignLeft,
+         .titleAlignment = Qt::AlignCenter},
+    });
+    resize(560, 420);
+}
+
+void TForm3::Button1Click()
+{
+    const int row = rememberRow();
+    Form7->Edit1->clear();
+    Form7->Edit2->clear();
+    Form7->setCaption(QStringLiteral("Заведение нового изделия (7)"));
+    Form7->Tag = 1;
+    Form7->item.open();
+    Form7->ShowModal();
+    Form7->item.close();
+    DataModule6->Izdel.setRecNo(row);
+}
+
+void TForm3::Button2Click()
+{
+    db::Query& products = DataModule6->Izdel;
+    if (!isPicker() && products.isEmpty())
+        return;
+    const int row = rememberRow();
+    if (isPicker()) {
+        if (ProductReceiver* receiver = Receivers.of(Tag))
+            receiver->ProductChosen(products.field(QStringLiteral("marka")).asString().trimmed(),
+                                    products.field(QStringLiteral("id")).asInteger());
+        Close();
+    } else {
+        Form7->setCaption(QStringLiteral("Изменение данных изделия (7)"));
+        Form7->Tag = 2;
+        Form7->Edit1->setText(products.field(QStringLiteral("marka")).asString().trimmed());
+        Form7->Edit2->setText(products.field(QStringLiteral("massa")).asString().trimmed());
+        Form7->item.open();
+        Form7->cb_item->setKeyValue(products.field(QStringLiteral("id_class_item")).asVariant());
+        Form7->ShowModal();
+    }
+    Form7->item.close();
+    products.setRecNo(row);
+}
+
+int TForm3::CountOf(db::Query& query, qint64 productId)
+{
+    query.close();
+    query.param(QStringLiteral("id_ii")).setInteger(productId);
+    query.open();
+    const int count = query.field(QStringLiteral("cnt")).asInteger();
+    query.close();
+    return count;
+}
+
+void TForm3::Button3Click()
+{
+    db::Query& products = DataModule6->Izdel;
+    if (products.isEmpty())
+        return;
+    const qint64 id = products.field(QStringLiteral("id")).asLargeInt();
+    if (isHourlyWork(id)) {
+        ui::showError(QStringLiteral("Удаление невозможно: изделие почасовых работ нужно журналу хоз. работ."));
+        return;
+    }
+    // Records from the 1st of the previous month's number in the year 2000: in practice all.
+    const int previousMonth = QDate::currentDate().month() == 1 ? 12 : QDate::currentDate().month() - 1;
+    Izdel_Smena.param(QStringLiteral("dt")).setText(QStringLiteral("01.%1.2000").arg(previousMonth));
+    const int records = CountOf(Izdel_Smena, id);
+    const int operations = CountOf(ii_oper, id);
+
+    // Both questions first, then every delete in one transaction: the product goes whole or
+    // not at all. Records go before the operations they refer to.
+    const bool deleteOperations =
+        operations > 0 && ui::ask(QStringLiteral("По изделию есть расценки они будут удалены!!!"));
+    const bool deleteProduct =
+        records > 0 ? ui::ask(QStringLiteral("По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут "
+                                             "удалены. Удалить изделие? "))
+                    : ui::ask(QStringLiteral("Удалить изделие? "));
+    const QString idText = QString::number(id);
+    QStringList statements;
+    if (deleteProduct && records > 0)
+        statements << QStringLiteral("delete from accounts_dep.smena s where s.i_id =") + idText;
+    if (deleteOperations)
+        statements << QStringLiteral("delete from accounts_dep.oper o where o.i_id =") + idText;
+    if (deleteProduct)
+        statements << QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + idText;
+
+    const int row = rememberRow();
+    if (!statements.isEmpty()) {
+        auto transaction = DataModule6->ADO_DB.transaction();
+        for (const QString& statement : statements) {
+            DataModule6->DelSmena.sql().clear();
+            DataModule6->DelSmena.sql().add(statement);
+            DataModule6->DelSmena.execute();
+        }
+        transaction.commit();
+    }
+    reopenAt(row);
+}

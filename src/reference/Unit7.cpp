@@ -1,0 +1,113 @@
+#include "Unit7.h"
+
+#include "app/CheckedWrite.h"
+#include "app/Unit6.h"
+#include "platform/data/SqlText.h"
+#include "platform/ui/CardLayout.h"
+#include "platform/ui/DecimalInput.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/LookupBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Named.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm7* Form7 = nullptr;
+
+namespace {
+
+// The products read back through accounts_dep.izdel carry the value as numeric(28,6).
+constexpr int kWholeDigits = 22;
+constexpr int kFractionDigits = 6;
+
+}  // namespace
+
+TForm7::TForm7(QWidget* parent) : ui::Form(parent), item(DataModule6->ADO_DB, QStringLiteral("cmn_classifier.item"))
+{
+    setObjectName(QStringLiteral("Form7"));
+    setCaption(QStringLiteral("Изделие"));
+    item.setIndexFieldNames(QStringLiteral("s_caption"));
+    item.setFilter(QStringLiteral("id_level=2 and b_excluded=0"));
+    item.setFiltered(true);
+    BuildLayout();
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+}
+
+void TForm7::BuildLayout()
+{
+    GroupBox1 = ui::named<QGroupBox>(this, "GroupBox1", QStringLiteral("Данные об изделии"));
+    Label1 = ui::named<QLabel>(GroupBox1, "Label1", QStringLiteral("Марка"));
+    Label2 = ui::named<QLabel>(GroupBox1, "Label2", QStringLiteral("Расценка"));
+    Edit1 = ui::named<QLineEdit>(GroupBox1, "Edit1");
+    Edit1->setMaxLength(254);
+    Edit2 = ui::named<QLineEdit>(GroupBox1, "Edit2");
+    ui::acceptDecimalKeys(Edit2);
+    cb_item = ui::named<ui::LookupBox>(GroupBox1, "cb_item");
+    cb_item->setDataset(&item, QStringLiteral("id"), QStringLiteral("s_caption"));
+
+    auto* fields = new QFormLayout(GroupBox1);
+    fields->addRow(Label1, Edit1);
+    fields->addRow(Label2, Edit2);
+    fields->addRow(cb_item);
+
+    Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::named<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::layOutCard(this, GroupBox1, Button1, Button2);
+    resize(400, 180);
+}
+
+void TForm7::Button1Click()
+{
+    const QString mark = Edit1->text().trimmed();
+    const qint64 groupId = db::toLargeInt(cb_item->keyValue());
+    if (mark.isEmpty() || Edit2->text().trimmed().isEmpty() || groupId == 0) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    // Written with a point whatever was typed or pasted; anything but a number writes nothing.
+    const std::optional<QString> massa = ui::decimalLiteral(Edit2->text(), kWholeDigits, kFractionDigits);
+    if (!massa) {
+        ui::showError(QStringLiteral("В поле \"Расценка\" должно быть число, например 1.5 "
+                                     "(не больше %1 цифр до точки и %2 после).")
+                          .arg(kWholeDigits)
+                          .arg(kFractionDigits));
+        return;
+    }
+
+    db::Query& products = DataModule6->Izdel;
+    const QString productId = QString::number(products.field(QStringLiteral("id")).asLargeInt());
+    QString check = QStringLiteral("select count(*) as cnt from accounts_dep.izdel where upper(marka)='")
+                    + db::sqlEscape(mark.toUpper());
+    check += Tag == 1 ? QStringLiteral("'") : QStringLiteral("'and id<>") + productId;
+
+    db::Command& exec = DataModule6->SQL_exec;
+    exec.sql().clear();
+    if (Tag == 1) {
+        exec.sql().add(QStringLiteral("INSERT INTO cmn_gds_and_srv.gds_and_srv(s_caption, s_description, id_msm_bs, massa, "
+                                      "id_class_item)VALUES('")
+                       + db::sqlEscape(mark) + QStringLiteral("', '', 6, ") + *massa + QStringLiteral(",")
+                       + QString::number(groupId) + QStringLiteral(")"));
+    } else {
+        exec.sql().add(QStringLiteral("UPDATE cmn_gds_and_srv.gds_and_srv SET s_caption='") + db::sqlEscape(mark)
+                       + QStringLiteral("', s_description='', id_msm_bs=6, massa=") + *massa
+                       + QStringLiteral(", id_class_item=") + QString::number(groupId) + QStringLiteral(" where id=")
+                       + productId);
+    }
+    if (!WriteUnlessExists(QStringLiteral("cmn_gds_and_srv.gds_and_srv.s_caption"), check,
+                           QStringLiteral("Такая марка изделия уже заведена!"), QStringLiteral("gds_and_srv_caption_key"),
+                           [&exec] { exec.execute(); }))
+        return;
+    products.close();
+    products.open();
+    setModalResult(ui::mrOk);
+}
+
+void TForm7::FormActivate()
+{
+    Edit1->setFocus();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/data/Query.h"
+#include "platform/ui/Form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class LookupBox;
+}
+
+// The product card "Изделие": adds a product (Tag 1) or changes the current product of the
+// shared query Izdel (Tag 2).
+class TForm7 : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TForm7(QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    ui::LookupBox* cb_item;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    // The nomenclature groups in use, by name.
+    db::Table item;
+
+    void Button1Click();
+    void FormActivate() override;
+
+private:
+    void BuildLayout();
+};
+
+extern TForm7* Form7;

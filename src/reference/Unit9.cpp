@@ -1,0 +1,80 @@
+#include "Unit9.h"
+
+#include "app/CheckedWrite.h"
+#include "app/Unit6.h"
+#include "platform/data/SqlText.h"
+#include "platform/ui/CardLayout.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Named.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm9* Form9 = nullptr;
+
+TForm9::TForm9(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("Form9"));
+    BuildLayout();
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
+}
+
+void TForm9::BuildLayout()
+{
+    GroupBox1 = ui::named<QGroupBox>(this, "GroupBox1", QStringLiteral("Вид операции"));
+    Label1 = ui::named<QLabel>(GroupBox1, "Label1", QStringLiteral("Операция"));
+    Edit1 = ui::named<QLineEdit>(GroupBox1, "Edit1");
+    Edit1->setMaxLength(50);  // the length of vid_oper.vid
+    auto* fields = new QHBoxLayout(GroupBox1);
+    fields->addWidget(Label1);
+    fields->addWidget(Edit1, 1);
+
+    Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::named<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::layOutCard(this, GroupBox1, Button1, Button2);
+    resize(380, 120);
+}
+
+void TForm9::Button1Click()
+{
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    db::Query& kinds = DataModule6->Vid_oper;
+    const bool adding = Tag == 1;
+    QString check = QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper where upper(vid)='")
+                    + db::sqlEscape(name.toUpper());
+    check += adding ? QStringLiteral("'")
+                    : QStringLiteral("' and id<>") + QString::number(kinds.field(QStringLiteral("id")).asInteger());
+    const bool written = WriteUnlessExists(
+        QStringLiteral("accounts_dep.vid_oper.vid"), check, QStringLiteral("Такая операция уже заведена!"),
+        QStringLiteral("vid_oper_vid_key"), [&] {
+            if (adding)
+                kinds.append();
+            else
+                kinds.edit();
+            try {
+                kinds.field(QStringLiteral("vid")).setValue(name);
+                kinds.post();
+            } catch (...) {
+                kinds.cancel();  // the row stays as stored
+                throw;
+            }
+        });
+    if (!written)
+        return;
+    kinds.close();
+    kinds.open();
+    setModalResult(ui::mrOk);
+}
+
+void TForm9::FormActivate()
+{
+    Edit1->setFocus();
+}

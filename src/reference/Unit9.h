@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The operation kind card: adds a kind (Tag 1) or renames the current kind of the shared query
+// Vid_oper (any other Tag), through that query's own rows.
+class TForm9 : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TForm9(QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    void Button1Click();
+    void FormActivate() override;
+
+private:
+    void BuildLayout();
+};
+
+extern TForm9* Form9;

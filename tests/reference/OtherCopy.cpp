@@ -1,0 +1,47 @@
+#include "OtherCopy.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+
+#include <chrono>
+
+OtherCopy::OtherCopy(const QString& connectionString, const QString& sql, int commitAfterMs, const QString& lockKey)
+{
+    std::future<void> ran = m_ran.get_future();
+    m_thread = std::thread([this, connectionString, sql, commitAfterMs, lockKey] {
+        bool signalled = false;
+        try {
+            db::Connection connection;
+            connection.setConnectionString(connectionString);
+            connection.open();
+            {
+                auto transaction = connection.transaction();
+                if (!lockKey.isEmpty())
+                    connection.lockKey(lockKey);
+                connection.execute(sql);
+                m_ran.set_value();
+                signalled = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(commitAfterMs));
+                transaction.commit();
+            }
+        } catch (const db::DbError& e) {
+            m_failure = e.text().toStdString();
+        }
+        if (!signalled)
+            m_ran.set_value();
+    });
+    ran.wait();
+}
+
+OtherCopy::~OtherCopy()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+std::string OtherCopy::failure()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_failure;
+}

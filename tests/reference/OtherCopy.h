@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <future>
+#include <string>
+#include <thread>
+
+// Another copy of the program writing at the same moment: on a connection of its own it runs a
+// statement in a transaction (after taking the program's lock of lockKey, when one is given),
+// and commits a moment later. The constructor returns once the statement has run.
+class OtherCopy {
+public:
+    OtherCopy(const QString& connectionString, const QString& sql, int commitAfterMs, const QString& lockKey = QString());
+    ~OtherCopy();
+
+    // What went wrong on the other connection, if anything; known once it has committed.
+    std::string failure();
+
+private:
+    std::thread m_thread;
+    std::promise<void> m_ran;
+    std::string m_failure;
+};
