@@ -4,9 +4,11 @@
 //
 //   build/bench/journal_reopen [repeats]
 #include "TestDatabase.h"
+#include "app/Forms.h"
 #include "app/Unit6.h"
+#include "journal/Unit1.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -42,21 +44,6 @@ void makeWorkshop(TestDatabase& db)
     db.exec("analyze");
 }
 
-// The journal's own reopen: close the four lists, switch their filter off, set the date, open.
-void reopen()
-{
-    for (int shift = 1; shift <= 4; ++shift) {
-        db::Query& q = DataModule6->ShiftQuery(shift);
-        q.close();
-        q.setFiltered(false);
-    }
-    for (int shift = 1; shift <= 4; ++shift) {
-        db::Query& q = DataModule6->ShiftQuery(shift);
-        q.param("data").setDate(kDate);
-        q.open();
-    }
-}
-
 void report(const char* what, std::vector<double>& ms)
 {
     std::sort(ms.begin(), ms.end());
@@ -71,17 +58,23 @@ void report(const char* what, std::vector<double>& ms)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
 
     TestDatabase db;
     makeWorkshop(db);
     DataModule6 = new TDataModule6();
     DataModule6->OpenConnection(db.connectionString());
+    CreateForms();
     for (int shift = 1; shift <= 4; ++shift)
         DataModule6->ShiftQuery(shift).param("ok").setText("ta");
-
-    reopen();
+    // The journal on the date, as after picking it; "Обновить" then reopens the four lists.
+    Form1->FormActivate();
+    Form1->DateT->setDate(kDate);
+    Form1->DateTCloseUp();
+    auto reopen = [] { Form1->Button8->click(); };
     int rows = 0;
     for (int shift = 1; shift <= 4; ++shift)
         rows += DataModule6->ShiftQuery(shift).recordCount();
@@ -128,6 +121,7 @@ int main(int argc, char** argv)
     std::printf("%-34s mean    %7.2f ms   (one session, %d runs, start-up %.0f ms taken off)\n",
                 "psql fetch into /dev/null", (total - empty) / repeats, repeats, empty);
 
+    DestroyForms();
     delete DataModule6;
     DataModule6 = nullptr;
     return 0;
