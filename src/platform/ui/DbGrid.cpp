@@ -221,6 +221,16 @@ protected:
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress) {
+            // Tab and Backtab keep the text and move on without opening the next cell's editor:
+            // the row may be read anew when its column is left.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                m_grid->commitEditor();
+                m_grid->moveToNextCell(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress && m_grid->editorKeysReachWindow()) {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool dialogKey = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -316,6 +326,20 @@ void DbGrid::setIndicator(bool on)
     verticalHeader()->setVisible(on);
     if (on)
         verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("▶")) + 10);
+}
+
+void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == m_editor)
+        m_editor = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+void DbGrid::moveToNextCell(bool forward)
+{
+    const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (next.isValid())
+        setCurrentIndex(next);
 }
 
 void DbGrid::commitEditor()
