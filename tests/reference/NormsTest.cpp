@@ -108,6 +108,29 @@ TEST_F(NormsTest, ANormRowAddedInTheGridBelongsToTheOperation)
     EXPECT_TRUE(messages->all().isEmpty());
 }
 
+TEST_F(NormsTest, AnEmptyNormsListTakesANewRowForTheOperation)
+{
+    expectList([&] {
+        moveTo(58);
+        db->exec("delete from accounts_dep.norm where o_id=58");  // by another copy meanwhile
+        Form4->CheckBox1->setChecked(true);
+        Form4->DBGrid1->recordDoubleClicked();
+        EXPECT_EQ(currentOperation(), 58);
+        EXPECT_EQ(listed(), (QStringList{"12", "1"}));
+    });
+    modal->expect(Form22, [&] {
+        EXPECT_TRUE(Form22->norm.isEmpty());
+        QTest::keyClick(Form22->DBGrid1, Qt::Key_Down);
+        ASSERT_TRUE(Form22->IsNewRow());
+        ASSERT_TRUE(typeIntoCell(0, 1, "12"));
+        QTest::keyClick(Form22->DBGrid1->cellEditor(), Qt::Key_Escape);
+        EXPECT_FALSE(Form22->isShowing());
+    });
+    Form4->ShowEditor();
+    EXPECT_EQ(norms("o_id=58 and price=12"), 1);
+    EXPECT_TRUE(messages->all().isEmpty());
+}
+
 TEST_F(NormsTest, EnterEscAndClosingTheWindowStoreThePendingChange)
 {
     struct Case {
@@ -120,6 +143,18 @@ TEST_F(NormsTest, EnterEscAndClosingTheWindowStoreThePendingChange)
         {"Enter", [] { QTest::keyClick(Form22->DBGrid1->cellEditor(), Qt::Key_Return); }, "9"},
         {"Сохранить", [] { Form22->Button1->click(); }, "8.5"},
         {"the window's close button", [] { Form22->close(); }, "8"},
+        {"Esc in the grid",
+         [] {
+             Form22->DBGrid1->commitEditor();
+             QTest::keyClick(Form22->DBGrid1, Qt::Key_Escape);
+         },
+         "7.5"},
+        {"Enter in the grid",
+         [] {
+             Form22->DBGrid1->commitEditor();
+             QTest::keyClick(Form22->DBGrid1, Qt::Key_Return);
+         },
+         "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
