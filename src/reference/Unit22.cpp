@@ -23,11 +23,9 @@ TForm22::TForm22(QWidget* parent) : ui::Form(parent), norm(DataModule6->ADO_DB, 
     });
     BuildLayout();
     // The column left, then the column entered; a row that cannot be stored stops the move there.
-    connect(DBGrid1, &ui::DbGrid::currentColumnChanged, this, [this] {
-        ui::guarded([this] {
-            DBGrid1ColExit();
-            DBGrid1ColEnter();
-        });
+    ui::connectGuarded(DBGrid1, &ui::DbGrid::currentColumnChanged, this, [this] {
+        DBGrid1ColExit();
+        DBGrid1ColEnter();
     });
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm22::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm22::Button2Click);

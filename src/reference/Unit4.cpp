@@ -146,7 +146,9 @@ void TForm4::Button3Click()
     db::Query& operations = DataModule6->Oper;
     if (operations.isEmpty())
         return;
-    if (operations.field(QStringLiteral("i_id")).asInteger() >= 7777 && operations.field(QStringLiteral("oper_vid")).asInteger() >= 7777) {
+    const bool hourlyWork = operations.field(QStringLiteral("i_id")).asInteger() >= 7777
+                            && operations.field(QStringLiteral("oper_vid")).asInteger() >= 7777;
+    if (hourlyWork) {
         ui::showError(QStringLiteral("Удаление невозможно: операция почасовых работ нужна журналу хоз. работ."));
         return;
     }
