@@ -4,6 +4,8 @@
 
 #include <exception>
 
+ExcelApp ListExportsExcel;
+
 namespace {
 
 int writeFailed(int sheet, int column, int row, bool sheetFailed)

@@ -9,6 +9,10 @@
 // program-wide or for one export; releasing it never closes what the user sees.
 using ExcelApp = std::shared_ptr<sheet::Application>;
 
+// The application held for the program's whole run by the exports of the price list and of the
+// summary reports.
+extern ExcelApp ListExportsExcel;
+
 // Attaches to the running spreadsheet application or starts one, then opens the named workbook
 // or, for an empty name, adds a new one. 1, or -1 after a message.
 int ExcelOpen(ExcelApp& app, const QString& fileName);

@@ -5,7 +5,10 @@
 #include "household/Unit29.h"
 #include "journal/Unit1.h"
 #include "reference/Unit2.h"
+#include "reference/Unit10.h"
+#include "reference/Unit22.h"
 #include "reference/Unit3.h"
+#include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit7.h"
 #include "reference/Unit8.h"
@@ -32,10 +35,13 @@ void CreateForms()
         Form23 = new TForm23();
     Form2 = new TForm2();
     Form3 = new TForm3();
+    Form4 = new TForm4();
     Form5 = new TForm5();
     Form7 = new TForm7();
     Form8 = new TForm8();
     Form9 = new TForm9();
+    Form10 = new TForm10();
+    Form22 = new TForm22();
     Form26 = new TForm26();
     Form29 = new TForm29();
 }
@@ -44,10 +50,13 @@ void DestroyForms()
 {
     destroy(Form29);
     destroy(Form26);
+    destroy(Form22);
+    destroy(Form10);
     destroy(Form9);
     destroy(Form8);
     destroy(Form7);
     destroy(Form5);
+    destroy(Form4);
     destroy(Form3);
     destroy(Form2);
     destroy(Form23);

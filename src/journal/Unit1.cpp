@@ -9,6 +9,7 @@
 #include "app/Unit6.h"
 #include "household/Unit26.h"
 #include "reference/Unit3.h"
+#include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "platform/ui/Application.h"
@@ -478,7 +479,11 @@ void TForm1::N3Click()
     Form3->ShowEditor();
 }
 
-void TForm1::N4Click() {}   // operation prices list
+void TForm1::N4Click()
+{
+    Form4->ShowEditor();
+}
+
 void TForm1::N6Click()
 {
     Form8->ShowEditor();

@@ -1,6 +1,7 @@
 #include "JournalFixture.h"
 #include "household/Unit26.h"
 #include "reference/Unit3.h"
+#include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 
@@ -13,7 +14,8 @@ TEST_F(JournalTest, ReferenceMenuOpensTheListsAsEditors)
         ui::Form* list;
     };
     inJournal("6283", [&] {
-        const Entry entries[] = {{Form1->N1, Form5}, {Form1->N3, Form3}, {Form1->N6, Form8}, {Form1->N8, Form26}};
+        const Entry entries[] = {{Form1->N1, Form5}, {Form1->N3, Form3}, {Form1->N4, Form4}, {Form1->N6, Form8},
+                                  {Form1->N8, Form26}};
         for (const Entry& e : entries) {
             e.list->Tag = 1;  // left from a picker
             modal->expect(e.list, [&] {
@@ -25,5 +27,5 @@ TEST_F(JournalTest, ReferenceMenuOpensTheListsAsEditors)
             EXPECT_EQ(Form1->DateT->date(), QDate::currentDate()) << "the journal was not activated again";
         }
     });
-    EXPECT_EQ(modal->shown(), (QStringList{"Form1", "Form5", "Form3", "Form8", "Form26"}));
+    EXPECT_EQ(modal->shown(), (QStringList{"Form1", "Form5", "Form3", "Form4", "Form8", "Form26"}));
 }

@@ -113,7 +113,9 @@ QVariant convertForField(const QVariant& value, FieldType type, const QString& f
     const bool isText = value.metaType().id() == QMetaType::QString;
     const QString text = isText ? value.toString().trimmed() : QString();
     auto refuse = [&] {
-        return DbError(QStringLiteral("\"%1\" не является допустимым значением поля %2").arg(value.toString(), fieldName));
+        return ValueError(value.toString(), fieldName,
+                          type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Boolean,
+                          type == FieldType::Date || type == FieldType::DateTime);
     };
     switch (type) {
     case FieldType::Integer:
@@ -534,6 +536,7 @@ void Dataset::edit()
     m_buffer = m_rows[m_view[m_cur]];
     m_modifiedColumns.clear();
     m_state = State::Edit;
+    emit rowChanged(m_cur);
 }
 
 QVariant Dataset::keyOfCurrent() const
@@ -581,6 +584,8 @@ void Dataset::post()
 {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
+    if (m_beforePost)
+        m_beforePost();
     QStringList columns;
     QVariantList values;
     QList<int> ordered = m_modifiedColumns.values();

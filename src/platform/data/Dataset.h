@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -101,6 +102,10 @@ public:
     void cancel();
     void remove();
     bool modified() const { return !m_modifiedColumns.isEmpty(); }
+    // Runs at the start of every post, while the row is still being edited or inserted, so
+    // that fields the user does not type (the owner of a new row) can be set on every path
+    // that stores it.
+    void setBeforePost(std::function<void()> hook) { m_beforePost = std::move(hook); }
 
     // What views read: rows of the view, 0-based; the insert row, while there is one, is the
     // last row.
@@ -161,6 +166,7 @@ private:
     QVector<QVariant> m_buffer;
     QSet<int> m_modifiedColumns;
     int m_curBeforeInsert = -1;
+    std::function<void()> m_beforePost;
 };
 
 }  // namespace db

@@ -7,6 +7,22 @@ namespace db {
 
 DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
+ValueError::ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date)
+    : DbError(QStringLiteral("\"%1\" не является допустимым значением поля %2").arg(value, fieldName)),
+      m_value(value),
+      m_fieldName(fieldName),
+      m_wholeNumber(wholeNumber),
+      m_date(date)
+{
+}
+
+QString ValueError::expected() const
+{
+    if (m_date)
+        return QStringLiteral("дата");
+    return m_wholeNumber ? QStringLiteral("целое число") : QStringLiteral("число");
+}
+
 namespace {
 
 QString constraintIn(const QString& text)

@@ -33,4 +33,21 @@ private:
     QString m_constraint;  // kept when the text is made plain
 };
 
+// A value given to a field that does not fit the field's type ("abc" for a price).
+class ValueError : public DbError {
+public:
+    ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date);
+
+    const QString& value() const { return m_value; }
+    const QString& fieldName() const { return m_fieldName; }
+    // What the field takes, for a message: "число", "целое число" or "дата".
+    QString expected() const;
+
+private:
+    QString m_value;
+    QString m_fieldName;
+    bool m_wholeNumber;
+    bool m_date;
+};
+
 }  // namespace db

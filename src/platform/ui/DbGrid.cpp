@@ -1,9 +1,13 @@
 #include "DbGrid.h"
 
 #include "Guard.h"
+#include "Messages.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Values.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -29,10 +33,24 @@ void DatasetModel::setDataset(db::Dataset* dataset)
         connect(m_dataset, &db::Dataset::rowChanged, this, [this](int row) {
             if (row >= 0 && row < rowCount())
                 emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+            indicatorChanged();
         });
+        connect(m_dataset, &db::Dataset::currentChanged, this, &DatasetModel::indicatorChanged);
     }
     remap();
     endResetModel();
+}
+
+void DatasetModel::setIndicator(bool on)
+{
+    m_indicator = on;
+    indicatorChanged();
+}
+
+void DatasetModel::indicatorChanged()
+{
+    if (m_indicator && rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 void DatasetModel::setColumns(const QList<GridColumn>& columns)
@@ -106,7 +124,19 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+    if (orientation == Qt::Vertical) {
+        if (role != Qt::DisplayRole || !m_indicator || !m_dataset || section != m_dataset->currentRow())
+            return QVariant();
+        switch (m_dataset->state()) {
+        case db::Dataset::State::Insert:
+            return QStringLiteral("*");
+        case db::Dataset::State::Edit:
+            return QStringLiteral("I");
+        default:
+            return QStringLiteral("▶");
+        }
+    }
+    if (section < 0 || section >= m_columns.size())
         return QVariant();
     const GridColumn& def = m_columns[section];
     switch (role) {
@@ -148,17 +178,29 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         m_dataset->setCurrentRow(index.row());
         if (m_dataset->state() == db::Dataset::State::Browse)
             m_dataset->edit();
-        m_dataset->fieldByIndex(field).setValue(value);
+        try {
+            m_dataset->fieldByIndex(field).setValue(value);
+        } catch (const db::ValueError& e) {
+            // Said with the column the user sees; the cell keeps its value.
+            showError(QStringLiteral("Значение «%1» не подходит для столбца «%2»: нужно %3.")
+                          .arg(e.value().trimmed(), m_columns[index.column()].title, e.expected()));
+        }
     });
 }
 
 // ---- DbGrid --------------------------------------------------------------------------------
 
-namespace {
-
-class HookDelegate : public QStyledItemDelegate {
+// Paints cells through the grid's draw hook and keeps track of the open cell editor.
+class GridDelegate : public QStyledItemDelegate {
 public:
-    explicit HookDelegate(DbGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit GridDelegate(DbGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_grid->m_editor = editor;
+        return editor;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -177,16 +219,39 @@ protected:
         }
     }
 
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            // Tab and Backtab keep the text and move on without opening the next cell's editor:
+            // the row may be read anew when its column is left.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                m_grid->commitEditor();
+                m_grid->moveToNextCell(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
+        if (event->type() == QEvent::KeyPress && m_grid->editorKeysReachWindow()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool dialogKey = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (dialogKey && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                m_grid->commitEditor();
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(m_grid->window(), &again);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     DbGrid* m_grid;
 };
 
-}  // namespace
-
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 {
     QTableView::setModel(&m_model);
-    setItemDelegate(new HookDelegate(this));
+    setItemDelegate(new GridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -255,6 +320,38 @@ void DbGrid::setReadOnly(bool on)
                              | QAbstractItemView::AnyKeyPressed);
 }
 
+void DbGrid::setIndicator(bool on)
+{
+    m_model.setIndicator(on);
+    verticalHeader()->setVisible(on);
+    if (on)
+        verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("▶")) + 10);
+}
+
+void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == m_editor)
+        m_editor = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+void DbGrid::moveToNextCell(bool forward)
+{
+    const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (next.isValid())
+        setCurrentIndex(next);
+}
+
+void DbGrid::commitEditor()
+{
+    QWidget* editor = m_editor;
+    if (!editor)
+        return;
+    m_editor = nullptr;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 CellStyle DbGrid::cellStyle(int row, int column) const
 {
     const GridColumn& def = m_model.columns()[column];
@@ -282,10 +379,10 @@ void DbGrid::followDataset(int viewRow)
         return;
     m_syncing = true;
     if (viewRow >= 0 && viewRow < m_model.rowCount()) {
-        int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        int column = currentIndex().isValid() ? currentIndex().column() : std::min(m_column, m_model.columnCount() - 1);
         while (column < m_model.columnCount() - 1 && isColumnHidden(column))
             ++column;
-        const QModelIndex idx = m_model.index(viewRow, column);
+        const QModelIndex idx = m_model.index(viewRow, std::max(column, 0));
         setCurrentIndex(idx);
         scrollTo(idx);
     } else {
@@ -297,15 +394,38 @@ void DbGrid::followDataset(int viewRow)
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (current.isValid() && previous.isValid() && current.column() != previous.column())
-        emit currentColumnChanged(previous.column(), current.column());
+    if (current.isValid())
+        m_column = current.column();
     if (m_syncing || !current.isValid() || !dataset())
         return;
+    // The row first: moving off a row stores or drops what was typed into it. The dataset may
+    // read its rows anew meanwhile; the grid then follows the row it is on.
     if (current.row() != dataset()->currentRow()) {
         m_syncing = true;
         guarded([&] { dataset()->setCurrentRow(current.row()); });
         m_syncing = false;
+        if (!currentIndex().isValid() || currentIndex().row() != dataset()->currentRow())
+            followDataset(dataset()->currentRow());
     }
+    if (previous.isValid() && current.column() != previous.column())
+        emit currentColumnChanged(previous.column(), current.column());
+}
+
+bool DbGrid::canAppend() const
+{
+    const db::Dataset* data = dataset();
+    return !m_readOnly && data && data->active() && !data->updateTable().isEmpty()
+           && data->state() != db::Dataset::State::Insert;
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool onLastRow = m_model.rowCount() == 0 || currentIndex().row() == m_model.rowCount() - 1;
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && onLastRow && canAppend()) {
+        guarded([this] { dataset()->append(); });
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)

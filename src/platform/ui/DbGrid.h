@@ -53,6 +53,8 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_columns; }
     void setEditable(bool editable) { m_editable = editable; }
+    // The row header marks the current row: "▶" browsing, "I" edited, "*" a new row.
+    void setIndicator(bool on);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -68,10 +70,13 @@ private:
     int fieldColumn(int column) const;
     void remap();
 
+    void indicatorChanged();
+
     QPointer<db::Dataset> m_dataset;
     QList<GridColumn> m_columns;
     QVector<int> m_fieldColumns;
     bool m_editable = false;
+    bool m_indicator = false;
 };
 
 // A table view over a dataset. Selection and the dataset's current row stay one.
@@ -90,8 +95,22 @@ public:
     void applyColumns();
 
     void setRowSelect(bool on);
+    // An editable grid edits the dataset's rows in place: a cell typed into puts the row into
+    // editing, and Down on the last row (or in an empty grid) starts a new row at the end,
+    // which moving away from it unchanged takes back. A value that does not fit its field is
+    // refused with a message naming the column.
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
+    // The row header as the indicator of the current row and its state.
+    void setIndicator(bool on);
+    // Enter and Esc in a cell editor keep what was typed and then reach the window, which
+    // presses its default or cancel button (else the editor takes them: Esc drops the text).
+    void setEditorKeysReachWindow(bool on) { m_editorKeysReachWindow = on; }
+    bool editorKeysReachWindow() const { return m_editorKeysReachWindow; }
+
+    // The open cell editor, if any; committing writes its text into the dataset and closes it.
+    QWidget* cellEditor() const { return m_editor; }
+    void commitEditor();
 
     // Hook called for every cell before it is painted.
     std::function<void(const CellInfo&, CellStyle&)> onDrawColumnCell;
@@ -108,13 +127,21 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    friend class GridDelegate;
+    void moveToNextCell(bool forward);
     void followDataset(int viewRow);
+    bool canAppend() const;
 
     DatasetModel m_model;
     bool m_readOnly = true;
     bool m_syncing = false;
+    bool m_editorKeysReachWindow = false;
+    int m_column = 0;  // the current column, kept while the rows are read anew
+    QPointer<QWidget> m_editor;
     QMetaObject::Connection m_currentConnection;
 };
 

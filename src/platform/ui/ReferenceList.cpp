@@ -24,8 +24,7 @@ void ReferenceList::setUpList(const ReferenceListControls& controls, db::Dataset
     m_controls.grid->setDataset(&dataset);
     m_controls.grid->setRowSelect(true);
     m_controls.grid->setReadOnly(true);
-    QPushButton* choose = m_controls.choose;
-    connect(m_controls.grid, &DbGrid::recordDoubleClicked, choose, [choose] { choose->click(); });
+    connect(m_controls.grid, &DbGrid::recordDoubleClicked, this, [this] { guarded([this] { gridDoubleClicked(); }); });
 
     connectGuarded(m_controls.search, &QLineEdit::textChanged, this, &ReferenceList::applySearch);
     m_controls.search->installEventFilter(this);
@@ -83,9 +82,15 @@ int ReferenceList::ShowPicker(int tag)
     setDefaultButton(nullptr);
     m_controls.search->hide();
     restoreAfterPicker();
-    m_dataset->close();
+    if (!m_keepDatasetAfterPicker)
+        m_dataset->close();
     m_dataset->setFiltered(false);
     return result;
+}
+
+void ReferenceList::gridDoubleClicked()
+{
+    m_controls.choose->click();
 }
 
 void ReferenceList::FormActivate()
@@ -160,6 +165,13 @@ StandardReferenceList::StandardReferenceList(QWidget* parent) : ReferenceList(pa
     Edit1 = named<QLineEdit>(Panel1, "Edit1");
     Button4 = named<QPushButton>(Panel1, "Button4", QStringLiteral("Выход"));
     layOutList(DBGrid1, Panel1, {Button1, Button2, Button3, Edit1}, Button4);
+}
+
+void StandardReferenceList::addToPanel(QWidget* control)
+{
+    // Before the stretch that keeps "Выход" on the right.
+    auto* row = static_cast<QBoxLayout*>(Panel1->layout());
+    row->insertWidget(row->count() - 2, control);
 }
 
 void StandardReferenceList::setUpStandardList(db::Dataset& dataset, const ReferenceSearch& search)

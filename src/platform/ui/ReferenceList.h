@@ -73,6 +73,12 @@ protected:
     // What a list adds to the picker's set-up, and takes back afterwards.
     virtual void preparePicker() {}
     virtual void restoreAfterPicker() {}
+    // A list whose caller still reads the chosen row keeps its dataset open after the picker
+    // (its filter is switched off all the same).
+    void keepDatasetAfterPicker(bool on) { m_keepDatasetAfterPicker = on; }
+
+    // A double-click in the grid; it presses the choose button unless a list does otherwise.
+    virtual void gridDoubleClicked();
 
     // The filter follows the search box: "field like 'typed%'" ('%typed%' when matching inside);
     // an empty box switches it off. A quote typed is text, never filter syntax.
@@ -89,6 +95,7 @@ private:
     ReferenceListControls m_controls;
     QPointer<db::Dataset> m_dataset;
     ReferenceSearch m_search;
+    bool m_keepDatasetAfterPicker = false;
 };
 
 // The list most reference windows are: the grid DBGrid1 over the bottom panel Panel1, which holds
@@ -108,6 +115,8 @@ public:
 protected:
     explicit StandardReferenceList(QWidget* parent = nullptr);
     void setUpStandardList(db::Dataset& dataset, const ReferenceSearch& search);
+    // A further control of the bottom panel, after the search box.
+    void addToPanel(QWidget* control);
 };
 
 }  // namespace ui

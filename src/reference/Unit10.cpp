@@ -1,0 +1,169 @@
+#include "Unit10.h"
+
+#include "app/CheckedWrite.h"
+#include "app/Unit6.h"
+#include "platform/ui/CardLayout.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Named.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm10* Form10 = nullptr;
+
+namespace {
+
+const char* const kDuplicate = "Операция с такими параметрами уже заведена!";
+
+void runStatement(db::Command& command, const QString& text)
+{
+    command.sql().clear();
+    command.sql().add(text);
+    command.execute();
+}
+
+}  // namespace
+
+TForm10::TForm10(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("Form10"));
+    BuildLayout();
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
+    ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
+    ui::connectGuarded(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
+    Form3->Receivers.set(TForm3::PriceCardTag, this);
+    Form8->Receivers.set(TForm8::PriceCardTag, this);
+}
+
+TForm10::~TForm10()
+{
+    if (Form3)
+        Form3->Receivers.set(TForm3::PriceCardTag, nullptr);
+    if (Form8)
+        Form8->Receivers.set(TForm8::PriceCardTag, nullptr);
+}
+
+void TForm10::BuildLayout()
+{
+    GroupBox1 = ui::named<QGroupBox>(this, "GroupBox1", QStringLiteral("Цена операции"));
+    Label1 = ui::named<QLabel>(GroupBox1, "Label1", QStringLiteral("Марка изделия"));
+    Edit1 = ui::named<QLineEdit>(GroupBox1, "Edit1");
+    Edit1->setReadOnly(true);
+    Button3 = ui::named<QPushButton>(GroupBox1, "Button3", QStringLiteral("..."));
+    Label2 = ui::named<QLabel>(GroupBox1, "Label2", QStringLiteral("Операция"));
+    Edit2 = ui::named<QLineEdit>(GroupBox1, "Edit2");
+    Edit2->setReadOnly(true);
+    Button4 = ui::named<QPushButton>(GroupBox1, "Button4", QStringLiteral("..."));
+    Label3 = ui::named<QLabel>(GroupBox1, "Label3", QStringLiteral("Вид"));
+    ComboBox1 = ui::named<QComboBox>(GroupBox1, "ComboBox1");
+    ComboBox1->addItems({QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});
+    for (QPushButton* picker : {Button3, Button4})
+        picker->setFixedWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+
+    auto* fields = new QGridLayout(GroupBox1);
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(Edit1, 0, 1);
+    fields->addWidget(Button3, 0, 2);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(Edit2, 1, 1);
+    fields->addWidget(Button4, 1, 2);
+    fields->addWidget(Label3, 2, 0);
+    fields->addWidget(ComboBox1, 2, 1);
+    fields->setColumnStretch(1, 1);
+
+    Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::named<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::layOutCard(this, GroupBox1, Button1, Button2);
+    resize(420, 170);
+}
+
+void TForm10::FormActivate()
+{
+    Button3->setFocus();
+}
+
+void TForm10::Button3Click()
+{
+    Form3->ShowPicker(TForm3::PriceCardTag);
+}
+
+void TForm10::Button4Click()
+{
+    Form8->ShowPicker(TForm8::PriceCardTag);
+}
+
+void TForm10::ProductChosen(const QString& marka, int id)
+{
+    Edit1->setText(marka);
+    ItemId = id;
+}
+
+void TForm10::KindChosen(const QString& vid, int id)
+{
+    Edit2->setText(vid);
+    KindId = id;
+}
+
+void TForm10::Button1Click()
+{
+    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    const int category = ComboBox1->currentIndex();
+    const QString kind = QString::number(KindId);
+    const QString naimen = QString::number(category);
+    const QString item = QString::number(ItemId);
+    db::Query& operations = DataModule6->Oper;
+    const bool adding = Tag == 1;
+    int savedId = adding ? 0 : operations.field(QStringLiteral("id")).asInteger();
+
+    const QString check =
+        adding ? QStringLiteral("select count(ID) as cnt from accounts_dep.OPER where vid=") + kind + QStringLiteral(" and naimen=")
+                     + naimen + QStringLiteral(" and i_id=") + item
+               : QStringLiteral("select count(*) as cnt from accounts_dep.OPER where vid=") + kind + QStringLiteral(" and naimen=")
+                     + naimen + QStringLiteral(" and i_id=") + item + QStringLiteral(" and id<>") + QString::number(savedId);
+    const bool written = WriteUnlessExists(
+        QStringLiteral("accounts_dep.oper"), check, QString::fromUtf8(kDuplicate), QStringLiteral("oper_vid_naimen_i_id_key"), [&] {
+            if (adding)
+                savedId = AddOperation(category);
+            else
+                runStatement(DataModule6->Oper_ed, QStringLiteral("update accounts_dep.oper set vid=") + kind
+                                                       + QStringLiteral(", naimen=") + naimen + QStringLiteral(",  i_id=") + item
+                                                       + QStringLiteral(" where id=") + QString::number(savedId));
+        });
+    if (!written)
+        return;
+    // The list shows the operation just written.
+    operations.close();
+    operations.open();
+    operations.locate(QStringLiteral("id"), savedId);
+    setModalResult(ui::mrOk);
+}
+
+// Inserts the operation with its first norm, inside the caller's transaction, and returns its id.
+// The list shows operations with norms only, and the norms window is reached from the list: the
+// first norm, priced 0, lets the new operation appear there and its prices be set.
+int TForm10::AddOperation(int category)
+{
+    const QString where = QStringLiteral(" where vid=") + QString::number(KindId) + QStringLiteral(" and naimen=")
+                          + QString::number(category) + QStringLiteral(" and i_id=") + QString::number(ItemId);
+    runStatement(DataModule6->Oper_ins, QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)values (")
+                                            + QString::number(KindId) + QStringLiteral(", ") + QString::number(category)
+                                            + QStringLiteral(", ") + QString::number(ItemId) + QStringLiteral(", 0)"));
+    db::Query& control = DataModule6->Control;
+    control.close();
+    control.sql().clear();
+    control.sql().add(QStringLiteral("select id from accounts_dep.oper") + where);
+    control.open();
+    const int id = control.field(QStringLiteral("id")).asInteger();
+    control.close();
+    runStatement(DataModule6->SQL_exec, QStringLiteral("insert into accounts_dep.norm(o_id, norma, prize, price) values (")
+                                            + QString::number(id) + QStringLiteral(", 0, 0, 0)"));
+    return id;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Unit3.h"
+#include "Unit8.h"
+#include "platform/ui/Form.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The operation card: adds an operation (Tag 1) or changes the current operation of the shared
+// query Oper (any other Tag). Its product and kind come from the products and kinds lists as
+// pickers, which hand them to the card.
+class TForm10 : public ui::Form, public ProductReceiver, public KindReceiver {
+    Q_OBJECT
+public:
+    explicit TForm10(QWidget* parent = nullptr);
+    ~TForm10() override;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLineEdit* Edit1;     // product mark, read-only
+    QPushButton* Button3; // "..." the products list
+    QLabel* Label2;
+    QLineEdit* Edit2;     // operation kind, read-only
+    QPushButton* Button4; // "..." the operation kinds list
+    QLabel* Label3;
+    QComboBox* ComboBox1; // category: 0 "Готовая продукция", 1 "Заготовки"
+    QPushButton* Button1; // "Записать"
+    QPushButton* Button2; // "Отмена"
+
+    int ItemId = 0;  // the product's id
+    int KindId = 0;  // the operation kind's id
+
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    void FormActivate() override;
+
+    void ProductChosen(const QString& marka, int id) override;
+    void KindChosen(const QString& vid, int id) override;
+
+private:
+    void BuildLayout();
+    int AddOperation(int category);
+};
+
+extern TForm10* Form10;
