@@ -57,8 +57,9 @@ TEST_F(JournalTest, TheWindowItsControlsAndColumns)
         EXPECT_EQ(columns[i].field, expected[i].field);
         EXPECT_EQ(columns[i].title, QString::fromUtf8(expected[i].title));
         EXPECT_EQ(columns[i].width, expected[i].width);
-        if (!Form1->DBGrid2->isColumnHidden(i))
+        if (!Form1->DBGrid2->isColumnHidden(i)) {
             EXPECT_EQ(Form1->DBGrid2->columnWidth(i), expected[i].width);
+        }
         EXPECT_EQ(columns[i].alignment, expected[i].alignment);
         EXPECT_EQ(columns[i].titleAlignment, Qt::AlignHCenter);
         EXPECT_TRUE(columns[i].titleBold);
