@@ -4,6 +4,7 @@
 #include "household/Unit26.h"
 #include "household/Unit29.h"
 #include "journal/Unit1.h"
+#include "journal/Unit11.h"
 #include "reference/Unit2.h"
 #include "reference/Unit10.h"
 #include "reference/Unit22.h"
@@ -41,6 +42,7 @@ void CreateForms()
     Form8 = new TForm8();
     Form9 = new TForm9();
     Form10 = new TForm10();
+    Form11 = new TForm11();
     Form22 = new TForm22();
     Form26 = new TForm26();
     Form29 = new TForm29();
@@ -51,6 +53,7 @@ void DestroyForms()
     destroy(Form29);
     destroy(Form26);
     destroy(Form22);
+    destroy(Form11);
     destroy(Form10);
     destroy(Form9);
     destroy(Form8);

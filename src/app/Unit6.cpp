@@ -144,14 +144,20 @@ void TDataModule6::OpenConnection(const QString& connectionString)
     ADO_DB.open();
 }
 
-bool TDataModule6::CheckExists(const QString& sql, const QString& message)
+QVariant TDataModule6::ControlValue(const QString& sql, const QString& column)
 {
     Control.close();
     Control.sql().clear();
     Control.sql().add(sql);
     Control.open();
-    const int count = Control.field(QStringLiteral("cnt")).asInteger();
+    const QVariant value = Control.field(column).asVariant();
     Control.close();
+    return value;
+}
+
+bool TDataModule6::CheckExists(const QString& sql, const QString& message)
+{
+    const qint64 count = db::toLargeInt(ControlValue(sql, QStringLiteral("cnt")));
     if (count > 0) {
         ui::showError(message);
         return true;

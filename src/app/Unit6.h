@@ -15,6 +15,9 @@ public:
     // (dates read day first, no JIT compilation for the short month queries).
     void OpenConnection(const QString& connectionString);
 
+    // Runs a statement through Control and reads one column of its first row (null without one).
+    QVariant ControlValue(const QString& sql, const QString& column);
+
     // Runs a count statement (its column "cnt") through Control. A count above 0 shows the
     // message (caption "Ошибка") and returns true.
     bool CheckExists(const QString& sql, const QString& message = QString());

@@ -2,32 +2,71 @@
 
 #include "app/Unit6.h"
 #include "platform/data/SqlText.h"
+#include "platform/data/Values.h"
 
-void UpdateProductionDayCell(int workerId, int shift, const QDate& date)
+#include <QStringList>
+
+namespace {
+
+// Runs a statement through Control and reads its integer column (0 without a row).
+int readNumber(const QString& sql, const QString& column)
+{
+    return int(db::toLargeInt(DataModule6->ControlValue(sql, column)));
+}
+
+}  // namespace
+
+QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date)
+{
+    return QStringLiteral("h_tabel production %1 %2 %3 %4").arg(workerId).arg(shift).arg(date.month()).arg(date.year());
+}
+
+void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row)
 {
     TDataModule6& dm = *DataModule6;
     const QString worker = QString::number(workerId);
     const QString shiftText = QString::number(shift);
-    dm.ADO_DB.lockKey(QStringLiteral("h_tabel production %1 %2 %3 %4")
-                          .arg(worker, shiftText)
-                          .arg(date.month())
-                          .arg(date.year()));
+    const QString month = QString::number(date.month());
+    const QString year = QString::number(date.year());
+    const QString day = QString::number(date.day());
+    dm.ADO_DB.lockKey(ProductionDayRowLockKey(workerId, shift, date));
 
-    dm.Control.close();
-    dm.Control.sql().clear();
-    dm.Control.sql().add(QStringLiteral("select sum(time) as tim from accounts_dep.smena where w_id=") + worker
-                         + QStringLiteral(" and smena=") + shiftText + QStringLiteral(" and data=to_date('")
-                         + db::dateText(date) + QStringLiteral("', 'DD.MM.YYYY') group by w_id, smena, data"));
-    dm.Control.open();
-    const int tim = dm.Control.field(QStringLiteral("tim")).asInteger();
-    dm.Control.close();
+    const bool create = row == DayCellRow::CreatedWhenMissing;
+    const int rows = create ? readNumber(QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel where w_id=") + worker
+                                             + QStringLiteral(" and smena=") + shiftText + QStringLiteral(" and month=")
+                                             + month + QStringLiteral(" and year=") + year,
+                                         QStringLiteral("cnt"))
+                            : 1;
+    const int tim = readNumber(QStringLiteral("select sum(time) as tim from accounts_dep.smena where w_id=") + worker
+                                   + QStringLiteral(" and smena=") + shiftText + QStringLiteral(" and data=to_date('")
+                                   + db::dateText(date) + QStringLiteral("', 'DD.MM.YYYY') group by w_id, smena, data"),
+                               QStringLiteral("tim"));
 
-    const QString hours = tim != 0 ? QString::number(tim) : QStringLiteral("NULL");
+    const QString hours = tim != 0 || create ? QString::number(tim) : QStringLiteral("NULL");
     dm.H_Tabel_ins.sql().clear();
-    dm.H_Tabel_ins.sql().add(QStringLiteral("update accounts_dep.h_tabel set d") + QString::number(date.day())
-                             + QLatin1Char('=') + hours + QStringLiteral(" where w_id=") + worker
-                             + QStringLiteral(" and smena=") + shiftText + QStringLiteral(" and month=")
-                             + QString::number(date.month()) + QStringLiteral(" and year=")
-                             + QString::number(date.year()));
+    if (rows != 0) {
+        dm.H_Tabel_ins.sql().add(QStringLiteral("update accounts_dep.h_tabel set d") + day + QLatin1Char('=') + hours
+                                 + QStringLiteral(" where w_id=") + worker + QStringLiteral(" and smena=") + shiftText
+                                 + QStringLiteral(" and month=") + month + QStringLiteral(" and year=") + year);
+    } else {
+        dm.H_Tabel_ins.sql().add(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, d") + day
+                                 + QStringLiteral(") values(") + shiftText + QStringLiteral(", ") + worker
+                                 + QStringLiteral(", ") + month + QStringLiteral(", ") + year + QStringLiteral(", ")
+                                 + hours + QLatin1Char(')'));
+    }
     dm.H_Tabel_ins.execute();
+}
+
+void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::optional<ProductionDay>& left)
+{
+    QStringList keys{ProductionDayRowLockKey(saved.workerId, saved.shift, saved.date)};
+    if (left)
+        keys << ProductionDayRowLockKey(left->workerId, left->shift, left->date);
+    keys.sort();
+    for (const QString& key : keys)
+        DataModule6->ADO_DB.lockKey(key);
+
+    UpdateProductionDayCell(saved.workerId, saved.shift, saved.date, DayCellRow::CreatedWhenMissing);
+    if (left && *left != saved)
+        UpdateProductionDayCell(left->workerId, left->shift, left->date, DayCellRow::ExistingOnly);
 }

@@ -1,10 +1,37 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
+#include <optional>
 
-// Brings a worker's day cell in the production time sheet (accounts_dep.h_tabel, the row of his
-// shift, month and year) up to date with his records: the sum of their hours on that date and
-// shift; emptied (NULL) when no hours are left, while the other days of the row keep theirs.
-// Runs inside the caller's transaction and holds the cell's lock until it ends, so that copies
-// writing the same cell at once each see the other's records.
-void UpdateProductionDayCell(int workerId, int shift, const QDate& date);
+// A worker's day in the production time sheet: the cell d<day> of his row (accounts_dep.h_tabel)
+// for the shift, month and year.
+struct ProductionDay {
+    int workerId = 0;
+    int shift = 0;
+    QDate date;
+
+    bool operator==(const ProductionDay&) const = default;
+};
+
+// The key under which copies of the program take turns to write a worker's row of a shift and month.
+QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date);
+
+// What becomes of a cell whose row does not exist yet.
+enum class DayCellRow {
+    ExistingOnly,        // nothing: no record of the worker is left there (a delete, a record moved away)
+    CreatedWhenMissing,  // the row is created: a record has just been saved there
+};
+
+// Brings a worker's day cell in the production time sheet up to date with his records: the sum
+// of their hours on that date and shift. A cell of a row that exists only is emptied (NULL) when
+// no hours are left, while the other days of the row keep theirs; a cell whose row is created
+// when missing holds the total as it is, 0 included. Runs inside the caller's transaction and
+// holds the row's lock until it ends, so that copies writing the same row at once each see the
+// other's records and the row is created once.
+void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row = DayCellRow::ExistingOnly);
+
+// After a record was saved: its own day cell, and the one it left when an edit moved it to
+// another worker, date or shift. Both rows are locked first, in one fixed order, so that two
+// saves moving records crosswise between the same two rows never wait on each other.
+void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::optional<ProductionDay>& left);

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ProductionDayCell.h"
+#include "Unit11.h"
 #include "app/BuildStamp.h"
 #include "app/BuildVersion.h"
 #include "app/LoginRole.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
@@ -405,17 +407,33 @@ void TForm1::DBGrid2DblClick()
 
 void TForm1::Button1Click()
 {
-    // The production record dialog opens here in add mode once it is part of the program.
+    CurQuery = &DataModule6->ShiftQuery(CurShift);
+    Form11->ClearForNewRecord(DateT->date());
+    Form11->setCaption(QStringLiteral("Заведение новой позиции (11)"));
+    Form11->Tag = 1;
+    Form11->ShowModal();
 }
 
 void TForm1::Button2Click()
 {
-    // The production record dialog opens here in edit mode once it is part of the program.
+    CurQuery = &DataModule6->ShiftQuery(CurShift);
+    if (!CurQuery->active() || CurQuery->isEmpty())
+        return;
+    const int row = CurQuery->recNo();
+    Form11->setCaption(QStringLiteral("Изменение данных о позиции (11)"));
+    if (Form11->Tag != 3)
+        Form11->Tag = 2;
+    Form11->FillFromRecord(*CurQuery);
+    Form11->ShowModal();
+    CurQuery->setRecNo(row);
 }
 
 void TForm1::N21Click()
 {
-    // The production record dialog opens here in copy mode once it is part of the program.
+    // A copy is the change of the current record, saved as a new one.
+    Form11->Tag = 3;
+    const auto idle = qScopeGuard([] { Form11->Tag = 0; });
+    Button2Click();
 }
 
 void TForm1::Button3Click()

@@ -20,14 +20,10 @@
 
 TForm4* Form4 = nullptr;
 
-namespace {
-
-QString categoryText(int naimen)
+QString OperationCategoryText(int naimen)
 {
     return naimen == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
 }
-
-}  // namespace
 
 TForm4::TForm4(QWidget* parent) : ui::StandardReferenceList(parent), XLS_Rep(DataModule6->ADO_DB)
 {
@@ -119,7 +115,7 @@ void TForm4::Button2Click()
             chosen.vid = operations.field(QStringLiteral("VID")).asString().trimmed();
             chosen.oper_vid = operations.field(QStringLiteral("oper_vid")).asInteger();
             chosen.naimen = operations.field(QStringLiteral("NAIMEN")).asInteger();
-            chosen.nmn = categoryText(chosen.naimen);
+            chosen.nmn = OperationCategoryText(chosen.naimen);
             chosen.marka = operations.field(QStringLiteral("MARKA")).asString().trimmed();
             m_returnTo = chosen.id;
             if (OperationReceiver* receiver = Receivers.of(Tag))
@@ -215,5 +211,5 @@ void TForm4::WriteExportRow(int row)
     ExcelWriteCell(ListExportsExcel, 1, 1, row, XLS_Rep.field(QStringLiteral("MARKA")).asString());
     ExcelWriteCell(ListExportsExcel, 1, 2, row, XLS_Rep.field(QStringLiteral("VID")).asString());
     ExcelWriteCell(ListExportsExcel, 1, 3, row, db::floatToStr(XLS_Rep.field(QStringLiteral("cena")).asFloat()));
-    ExcelWriteCell(ListExportsExcel, 1, 4, row, categoryText(XLS_Rep.field(QStringLiteral("NAIMEN")).asInteger()));
+    ExcelWriteCell(ListExportsExcel, 1, 4, row, OperationCategoryText(XLS_Rep.field(QStringLiteral("NAIMEN")).asInteger()));
 }

@@ -20,6 +20,9 @@ struct OperationChoice {
     QString marka;      // the product's mark, trimmed
 };
 
+// The category's text of an operation: "Готовая продукция" for 0, "Заготовки" for any other value.
+QString OperationCategoryText(int naimen);
+
 // What a dialog that picks an operation from the operations list implements. It is called only
 // when there was an operation to choose; a list emptied by the search returns nothing.
 struct OperationReceiver {

@@ -57,7 +57,9 @@ TEST_F(DbTest, NestedScopesJoinTheOuterTransaction)
 TEST_F(DbTest, KeyLocksHoldUntilTheTransactionEnds)
 {
     EXPECT_THROW(connection->lockKey("h_tabel 1"), db::DbError);  // outside a transaction it would not hold
-    const QString held = "select count(*) from pg_locks where locktype = 'advisory' and granted";
+    // Locks of this test's database only: other tests of the cluster hold theirs meanwhile.
+    const QString held = "select count(*) from pg_locks where locktype = 'advisory' and granted and "
+                         "database = (select oid from pg_database where datname = current_database())";
     {
         auto tx = connection->transaction();
         connection->lockKey("h_tabel 1");

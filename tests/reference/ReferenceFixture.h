@@ -1,18 +1,13 @@
 #pragma once
 
 #include "AppTest.h"
+#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QString>
 #include <QWidget>
 #include <ostream>
-
-// Texts in failure messages as texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Types a text into a box key by key, as a user does (QTest's key clicks know only ASCII).
 inline void typeInto(QWidget* box, const QString& text)

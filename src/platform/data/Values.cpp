@@ -46,6 +46,13 @@ QString floatToStr(double v)
     return QString::number(v, 'g', 15);
 }
 
+double roundTo(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = v * scale;
+    return std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / scale;
+}
+
 QString toText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -214,11 +221,8 @@ QString formatFloat(const QString& mask, double v)
                 ++optional;
         }
     }
-    // Round half away from zero on the decimal digits a person reads: 2.005 shows as 2.01,
-    // although the double holds 2.00499999….
-    const double scale = std::pow(10.0, fixed + optional);
-    const double scaled = v * scale;
-    const double rounded = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / scale;
+    // 2.005 shows as 2.01, although the double holds 2.00499999….
+    const double rounded = roundTo(v, fixed + optional);
     QString text = QString::number(rounded, 'f', fixed + optional);
     if (optional > 0) {
         int keep = text.size();

@@ -33,6 +33,10 @@ QDate parseDayFirstDate(const QString& text);
 // trailing zeros, a point as separator ("10.5", "24", "0.125").
 QString floatToStr(double v);
 
+// A number rounded to the given count of decimal places, halves away from zero on the digits a
+// person reads (2.00005 to 4 places is 2.0001, although the double holds 2.0000499…).
+double roundTo(double v, int decimals);
+
 // A number shaped by a display mask of the "#0.00#" kind: digits after the point are fixed by
 // the count of '0' and optional up to the count of '0' and '#'.
 QString formatFloat(const QString& mask, double v);

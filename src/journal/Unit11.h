@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ProductionRecord.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Form.h"
+#include "reference/Unit4.h"
+#include "reference/Unit5.h"
+
+#include <optional>
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Dataset;
+}
+
+// The production record dialog: adds (Tag 1), changes (Tag 2) and copies (Tag 3) one record of
+// the journal's date and shift. The worker and the operation come from their lists as pickers;
+// the price is the operation's base price raised for a day off, the third shift or overtime. The
+// save refuses incomplete input, numbers the record cannot hold and duplicates, writes the record
+// and the worker's time-sheet cell in one transaction, and refreshes the journal.
+class TForm11 : public ui::Form, public WorkerReceiver, public OperationReceiver {
+    Q_OBJECT
+public:
+    explicit TForm11(QWidget* parent = nullptr);
+    ~TForm11() override;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLineEdit* Edit1;      // the worker's name, read-only; a click opens the workers list
+    QPushButton* Button3;  // "..." the workers list
+    QLabel* Label2;
+    QLineEdit* Edit2;      // mark; operation kind; category, read-only; a click opens the operations list
+    QPushButton* Button4;  // "..." the operations list
+    QLabel* Label3;
+    QLineEdit* Edit3;      // quantity
+    QLabel* Label4;
+    QLineEdit* Edit4;      // rejects
+    QLabel* Label5;
+    QLineEdit* Edit6;      // hours
+    QLabel* Label6;
+    QLineEdit* Edit5;      // paint colour, for paint operations only
+    QLabel* Label7;
+    QDateEdit* DTimeP;     // the record's date
+    QLabel* Label8;
+    QLineEdit* Edit8;      // the operation's base price, display only
+    QLabel* Label9;
+    QLineEdit* Edit7;      // the final unit price, display only
+    QLabel* Label10;
+    QLineEdit* Edit9;      // quantity × final unit price, display only
+    QPushButton* Button1;  // "Запись"
+    QPushButton* Button2;  // "Отмена"
+
+    // Runs the insert or the update of the record.
+    db::Command SmenaIU;
+
+    int WorkerId = 0;
+    int OperId = 0;
+    int ItemId = 0;
+    double UnitPrice = 0;
+    // The base price of the operation in Edit2, which Edit8 shows.
+    double BasePrice = 0;
+
+    // The journal's entries: the boxes of a new record; and the boxes filled from a record of a
+    // shift list, for a change or a copy.
+    void ClearForNewRecord(const QDate& date);
+    void FillFromRecord(db::Dataset& row);
+
+    void FormActivate() override;
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    void Edit6Exit();
+
+    void WorkerChosen(const QString& fio, int id) override;
+    void OperationChosen(const OperationChoice& chosen) override;
+
+private:
+    void BuildLayout();
+    void EnableColour(bool paint);
+    // The record the boxes describe; nothing when a number is beyond what the record holds
+    // (the user has been told).
+    std::optional<ProductionRecord> RecordFromBoxes();
+    // Writes the record, and its day cells, inside the save's transaction.
+    void WriteRecord(const ProductionRecord& record, bool inserting, int id);
+};
+
+extern TForm11* Form11;
