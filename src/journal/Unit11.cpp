@@ -169,9 +169,9 @@ void TForm11::FillFromRecord(db::Dataset& row)
         Edit5->setText(row.field(QStringLiteral("color")).asString());
     // The base price is the record's operation's, its lowest norm price, until another
     // operation is chosen.
-    BasePrice = db::toFloat(DataModule6->ControlValue(QStringLiteral("select min(price) as cena from accounts_dep.norm where o_id=")
-                                          + QString::number(OperId),
-                                      QStringLiteral("cena")));
+    BasePrice = db::toFloat(DataModule6->ControlValue(
+        QStringLiteral("select min(price) as cena from accounts_dep.norm where o_id=") + QString::number(OperId),
+        QStringLiteral("cena")));
     Edit8->setText(priceShown(BasePrice));
 }
 
@@ -220,10 +220,12 @@ void TForm11::OperationChosen(const OperationChoice& chosen)
     OperId = chosen.id;
     BasePrice = chosen.cena;
     UnitPrice = RaisedPrice(chosen.cena, Form1->CBox1->isChecked(), Form1->CurShift);
-    const QString marka =
-        DataModule6->ControlValue(QStringLiteral("select marka from accounts_dep.izdel where id=") + QString::number(ItemId), QStringLiteral("marka"))
-            .toString()
-            .trimmed();
+    const QString marka = DataModule6
+                              ->ControlValue(QStringLiteral("select marka from accounts_dep.izdel where id=")
+                                                 + QString::number(ItemId),
+                                             QStringLiteral("marka"))
+                              .toString()
+                              .trimmed();
     Edit2->setText(marka + QStringLiteral("; ") + chosen.vid.trimmed() + QStringLiteral("; ")
                    + OperationCategoryText(chosen.naimen));
 }
