@@ -141,8 +141,6 @@ void TForm26::Button1Click()
     }
     // A product or record added meanwhile by another copy is refused by the database.
     const int row = rememberRow();
-    DataModule6->DelSmena.sql().clear();
-    DataModule6->DelSmena.sql().add(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=") + QString::number(id));
-    DataModule6->DelSmena.execute();
+    DataModule6->DelSmena.execute(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=") + QString::number(id));
     reopenAt(row);
 }

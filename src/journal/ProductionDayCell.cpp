@@ -43,18 +43,16 @@ void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCell
                                QStringLiteral("tim"));
 
     const QString hours = tim != 0 || create ? QString::number(tim) : QStringLiteral("NULL");
-    dm.H_Tabel_ins.sql().clear();
     if (rows != 0) {
-        dm.H_Tabel_ins.sql().add(QStringLiteral("update accounts_dep.h_tabel set d") + day + QLatin1Char('=') + hours
-                                 + QStringLiteral(" where w_id=") + worker + QStringLiteral(" and smena=") + shiftText
-                                 + QStringLiteral(" and month=") + month + QStringLiteral(" and year=") + year);
+        dm.H_Tabel_ins.execute(QStringLiteral("update accounts_dep.h_tabel set d") + day + QLatin1Char('=') + hours
+                               + QStringLiteral(" where w_id=") + worker + QStringLiteral(" and smena=") + shiftText
+                               + QStringLiteral(" and month=") + month + QStringLiteral(" and year=") + year);
     } else {
-        dm.H_Tabel_ins.sql().add(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, d") + day
-                                 + QStringLiteral(") values(") + shiftText + QStringLiteral(", ") + worker
-                                 + QStringLiteral(", ") + month + QStringLiteral(", ") + year + QStringLiteral(", ")
-                                 + hours + QLatin1Char(')'));
+        dm.H_Tabel_ins.execute(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, d") + day
+                               + QStringLiteral(") values(") + shiftText + QStringLiteral(", ") + worker
+                               + QStringLiteral(", ") + month + QStringLiteral(", ") + year + QStringLiteral(", ")
+                               + hours + QLatin1Char(')'));
     }
-    dm.H_Tabel_ins.execute();
 }
 
 void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::optional<ProductionDay>& left)

@@ -397,10 +397,7 @@ void TForm1::DBGrid2DblClick()
     updtOK->param(QStringLiteral("ok")).setText(accepted ? QStringLiteral("no") : QStringLiteral("ok"));
     updtOK->execute();
     // The row keeps its place in the list.
-    const int row = CurQuery->recNo();
-    CurQuery->close();
-    CurQuery->open();
-    CurQuery->setRecNo(row);
+    CurQuery->reopenAt(CurQuery->recNo());
 }
 
 // ---- buttons -------------------------------------------------------------------------------
@@ -540,13 +537,14 @@ void TForm1::CheckVersion()
     // record must not depend on that action's fate.
     if (!ver || dm.ADO_DB.inTransaction())
         return;
+    bool newerRecorded = false;
     {
-        // Copies checking at once take turns, so the record never moves back to an older build.
+        // Copies checking at once take turns, so the record never moves back to an older build;
+        // under the lock the row read here is the row as it stands.
         auto transaction = dm.ADO_DB.transaction();
         dm.ADO_DB.lockKey(QStringLiteral("accounts_dep.ver"));
         ver->open();
         ver->first();
-        dm.DecimalDelim = ver->field(QStringLiteral("delim")).asString();
         const int d = ver->field(QStringLiteral("d")).asInteger();
         const int t = ver->field(QStringLiteral("t")).asInteger();
         if (IsLaterBuild(BuildDate, BuildTime, d, t)) {
@@ -560,15 +558,11 @@ void TForm1::CheckVersion()
             ver->field(QStringLiteral("t")).setValue(BuildTime);
             ver->post();
         }
+        dm.DecimalDelim = ver->field(QStringLiteral("delim")).asString();
+        newerRecorded = IsLaterBuild(ver->field(QStringLiteral("d")).asInteger(), ver->field(QStringLiteral("t")).asInteger(),
+                                     BuildDate, BuildTime);
         transaction.commit();
     }
-
-    ver->close();
-    ver->open();
-    ver->first();
-    dm.DecimalDelim = ver->field(QStringLiteral("delim")).asString();
-    const bool newerRecorded = IsLaterBuild(ver->field(QStringLiteral("d")).asInteger(),
-                                            ver->field(QStringLiteral("t")).asInteger(), BuildDate, BuildTime);
     ver->close();
     if (newerRecorded) {
         if (Form23)

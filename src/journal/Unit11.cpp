@@ -208,8 +208,8 @@ void TForm11::Button4Click()
     db::Query* record = Form1->CurQuery;
     if (Tag != 1 && record && record->active() && !record->isEmpty())
         openOn = record->field(QStringLiteral("o_id")).asInteger();
+    // The list comes back with Oper unfiltered and on the chosen operation.
     Form4->ShowPicker(TForm4::RecordDialogTag, openOn);
-    DataModule6->Oper.setFiltered(false);
     EnableColour(IsPaintOperation(Edit2->text()));
     Edit6Exit();
 }
@@ -310,11 +310,7 @@ void TForm11::Button1Click()
     if (!written)
         return;
 
-    const int row = target.recNo();
-    target.close();
-    target.open();
-    if (!target.isEmpty() && row >= 1)
-        target.setRecNo(row);
+    target.reopenAt(target.recNo());
     // The time-sheet windows read fresh data when they open next.
     for (db::Query* sheet : {&DataModule6->H_Tabel_1, &DataModule6->H_Tabel_2, &DataModule6->H_Tabel_3})
         sheet->close();

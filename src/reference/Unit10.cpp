@@ -2,6 +2,7 @@
 
 #include "app/CheckedWrite.h"
 #include "app/Unit6.h"
+#include "platform/data/Values.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -19,13 +20,6 @@ TForm10* Form10 = nullptr;
 namespace {
 
 const char* const kDuplicate = "Операция с такими параметрами уже заведена!";
-
-void runStatement(db::Command& command, const QString& text)
-{
-    command.sql().clear();
-    command.sql().add(text);
-    command.execute();
-}
 
 }  // namespace
 
@@ -133,7 +127,7 @@ void TForm10::Button1Click()
             if (adding)
                 savedId = AddOperation(category);
             else
-                runStatement(DataModule6->Oper_ed, QStringLiteral("update accounts_dep.oper set vid=") + kind
+                DataModule6->Oper_ed.execute(QStringLiteral("update accounts_dep.oper set vid=") + kind
                                                        + QStringLiteral(", naimen=") + naimen + QStringLiteral(",  i_id=") + item
                                                        + QStringLiteral(" where id=") + QString::number(savedId));
         });
@@ -153,17 +147,12 @@ int TForm10::AddOperation(int category)
 {
     const QString where = QStringLiteral(" where vid=") + QString::number(KindId) + QStringLiteral(" and naimen=")
                           + QString::number(category) + QStringLiteral(" and i_id=") + QString::number(ItemId);
-    runStatement(DataModule6->Oper_ins, QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)values (")
+    DataModule6->Oper_ins.execute(QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)values (")
                                             + QString::number(KindId) + QStringLiteral(", ") + QString::number(category)
                                             + QStringLiteral(", ") + QString::number(ItemId) + QStringLiteral(", 0)"));
-    db::Query& control = DataModule6->Control;
-    control.close();
-    control.sql().clear();
-    control.sql().add(QStringLiteral("select id from accounts_dep.oper") + where);
-    control.open();
-    const int id = control.field(QStringLiteral("id")).asInteger();
-    control.close();
-    runStatement(DataModule6->SQL_exec, QStringLiteral("insert into accounts_dep.norm(o_id, norma, prize, price) values (")
+    const int id = int(db::toLargeInt(
+        DataModule6->ControlValue(QStringLiteral("select id from accounts_dep.oper") + where, QStringLiteral("id"))));
+    DataModule6->SQL_exec.execute(QStringLiteral("insert into accounts_dep.norm(o_id, norma, prize, price) values (")
                                             + QString::number(id) + QStringLiteral(", 0, 0, 0)"));
     return id;
 }

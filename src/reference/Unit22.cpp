@@ -1,6 +1,7 @@
 #include "Unit22.h"
 
 #include "app/Unit6.h"
+#include "platform/data/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Named.h"
@@ -128,13 +129,8 @@ void TForm22::Button2Click()
     // hold when another copy deletes a norm of the same operation at the same moment.
     auto transaction = DataModule6->ADO_DB.transaction();
     DataModule6->ADO_DB.lockKey(QStringLiteral("accounts_dep.norm.o_id=") + operation);
-    db::Query& control = DataModule6->Control;
-    control.close();
-    control.sql().clear();
-    control.sql().add(QStringLiteral("select count(*) as cnt from accounts_dep.norm where o_id=") + operation);
-    control.open();
-    const int norms = control.field(QStringLiteral("cnt")).asInteger();
-    control.close();
+    const qint64 norms = db::toLargeInt(DataModule6->ControlValue(
+        QStringLiteral("select count(*) as cnt from accounts_dep.norm where o_id=") + operation, QStringLiteral("cnt")));
     if (norms > 1)
         norm.remove();
     transaction.commit();

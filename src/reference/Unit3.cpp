@@ -137,11 +137,8 @@ void TForm3::Button3Click()
     const int row = rememberRow();
     if (!statements.isEmpty()) {
         auto transaction = DataModule6->ADO_DB.transaction();
-        for (const QString& statement : statements) {
-            DataModule6->DelSmena.sql().clear();
-            DataModule6->DelSmena.sql().add(statement);
-            DataModule6->DelSmena.execute();
-        }
+        for (const QString& statement : statements)
+            DataModule6->DelSmena.execute(statement);
         transaction.commit();
     }
     reopenAt(row);

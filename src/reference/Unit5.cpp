@@ -82,9 +82,7 @@ void TForm5::Button3Click()
         return;
     const int row = rememberRow();
     // A worker who still has records is refused by the database in its own words.
-    Form2->cmd_person.sql().clear();
-    Form2->cmd_person.sql().add(QStringLiteral("delete from accounts_dep.person where id =")
-                                + QString::number(workers.field(QStringLiteral("id")).asInteger()));
-    Form2->cmd_person.execute();
+    Form2->cmd_person.execute(QStringLiteral("delete from accounts_dep.person where id =")
+                              + QString::number(workers.field(QStringLiteral("id")).asInteger()));
     reopenAt(row);
 }

@@ -255,6 +255,14 @@ void Dataset::refresh()
         setRecNo(oldRecNo);
 }
 
+void Dataset::reopenAt(int recNo)
+{
+    close();
+    open();
+    if (!isEmpty() && recNo > 0)
+        setRecNo(recNo);
+}
+
 int Dataset::fieldIndex(const QString& name) const
 {
     for (int i = 0; i < m_columns.size(); ++i)

@@ -63,6 +63,9 @@ public:
 
     // Fetches the rows again, keeping filter, sort and, where it can, the current row.
     void refresh();
+    // Closes and opens again, then moves to a remembered record number (clamped to the rows
+    // there are; left on the first row when the number is not positive).
+    void reopenAt(int recNo);
 
     int fieldCount() const { return int(m_columns.size()); }
     QString fieldName(int column) const { return m_columns.at(column).name; }

@@ -29,6 +29,13 @@ void Query::open()
     loadSnapshot(q);
 }
 
+int Command::execute(const QString& statement)
+{
+    m_statement.sql().clear();
+    m_statement.sql().add(statement);
+    return execute();
+}
+
 int Command::execute()
 {
     QSqlQuery q(m_connection.database());

@@ -32,6 +32,8 @@ public:
 
     // Runs it; returns the number of rows it touched.
     int execute();
+    // The general holders' pattern: the statement becomes this one text, then it runs.
+    int execute(const QString& statement);
 
 private:
     Connection& m_connection;

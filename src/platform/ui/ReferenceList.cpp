@@ -119,10 +119,7 @@ int ReferenceList::rememberRow() const
 
 void ReferenceList::reopenAt(int recNo)
 {
-    m_dataset->close();
-    m_dataset->open();
-    if (!m_dataset->isEmpty() && recNo > 0)
-        m_dataset->setRecNo(recNo);
+    m_dataset->reopenAt(recNo);
 }
 
 bool ReferenceList::eventFilter(QObject* watched, QEvent* event)
