@@ -5,7 +5,7 @@
 //   build/bench/journal_reopen [repeats]
 #include "TestDatabase.h"
 #include "app/Forms.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "journal/Unit1.h"
 
 #include <QApplication>

@@ -7,9 +7,9 @@
 #include "MessageRecorder.h"
 #include "SheetCapture.h"
 #include "TestDatabase.h"
-#include "app/Excel.h"
+#include "base/Excel.h"
 #include "app/Forms.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "reference/Unit4.h"
 
 #include <QApplication>

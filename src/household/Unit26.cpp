@@ -1,7 +1,7 @@
 #include "Unit26.h"
 
 #include "Unit29.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"

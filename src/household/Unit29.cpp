@@ -1,7 +1,7 @@
 #include "Unit29.h"
 
 #include "Unit26.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "platform/data/SqlText.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"

@@ -1,6 +1,6 @@
 #include "ProductionDayCell.h"
 
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/Values.h"
 

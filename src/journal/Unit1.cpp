@@ -2,12 +2,11 @@
 
 #include "ProductionDayCell.h"
 #include "Unit11.h"
-#include "app/BuildStamp.h"
-#include "app/BuildVersion.h"
-#include "app/LoginRole.h"
-#include "app/Startup.h"
-#include "app/Unit23.h"
-#include "app/Unit6.h"
+#include "base/BuildStamp.h"
+#include "base/BuildVersion.h"
+#include "base/LoginRole.h"
+#include "base/Startup.h"
+#include "base/Unit6.h"
 #include "household/Unit26.h"
 #include "reference/Unit3.h"
 #include "reference/Unit4.h"
@@ -249,18 +248,61 @@ void TForm1::AttachDataModule()
     ShowShift(CurShift);
 }
 
-bool TForm1::FormCreate(const QStringList& arguments)
+bool TForm1::FormCreate(const QStringList& arguments, const std::function<ui::Form*()>& createMainWindow)
 {
-    const bool connected = ConnectDataModule(arguments, [this] {
+    ui::Form* mainWindow = nullptr;
+    const bool connected = ConnectDataModule(arguments, [&] {
         AttachDataModule();
-        if (!Form23)
-            Form23 = new TForm23();
+        mainWindow = createMainWindow();
     });
     if (!connected)
         return false;
     // The login window is the first to be complete: it is the program's main window, shown at once.
-    ui::ModalRunner::showMain(*Form23);
+    ui::ModalRunner::showMain(*mainWindow);
     return true;
+}
+
+namespace {
+
+void disable(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* control : controls)
+        control->setEnabled(false);
+}
+
+void disable(std::initializer_list<QAction*> items)
+{
+    for (QAction* item : items)
+        item->setEnabled(false);
+}
+
+}  // namespace
+
+void TForm1::ApplyLogin(const QString& word, LoginRole role)
+{
+    CurShift = 1;
+    LoginWord = word;
+    // Only the full access keeps the time sheets.
+    N11->setEnabled(role == LoginRole::FullAccess);
+    DataModule6->SetShiftExclusionMarks();
+    switch (role) {
+    case LoginRole::Viewer:
+        disable({Button1, Button2, Button3, RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1, Button8,
+                 DBGrid2, DateT});
+        disable({N2, N11});
+        break;
+    case LoginRole::Supervisor:
+        disable({Button2, Button3});
+        disable({N2, N11});
+        break;
+    case LoginRole::FinishedProductsViewer:
+        disable({Button1, Button2, Button3});
+        disable({N2, N11});
+        break;
+    case LoginRole::FullAccess:
+    case LoginRole::None:
+        break;
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -565,8 +607,8 @@ void TForm1::CheckVersion()
     }
     ver->close();
     if (newerRecorded) {
-        if (Form23)
-            Form23->Timer1->start();
+        if (ExitTimer)
+            ExitTimer->start();
         ui::showError(QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
         ui::terminateApplication();
     }

@@ -2,8 +2,8 @@
 
 #include "ProductionDayCell.h"
 #include "Unit1.h"
-#include "app/CheckedWrite.h"
-#include "app/Unit6.h"
+#include "base/CheckedWrite.h"
+#include "base/Unit6.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Values.h"
 #include "platform/ui/CardLayout.h"

@@ -1,7 +1,7 @@
 #include "Unit10.h"
 
-#include "app/CheckedWrite.h"
-#include "app/Unit6.h"
+#include "base/CheckedWrite.h"
+#include "base/Unit6.h"
 #include "platform/data/Values.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"

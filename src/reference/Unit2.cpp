@@ -1,6 +1,6 @@
 #include "Unit2.h"
 
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "platform/data/SqlText.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"

@@ -1,6 +1,6 @@
 #include "Unit22.h"
 
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "platform/data/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"

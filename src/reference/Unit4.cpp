@@ -2,8 +2,8 @@
 
 #include "Unit10.h"
 #include "Unit22.h"
-#include "app/Excel.h"
-#include "app/Unit6.h"
+#include "base/Excel.h"
+#include "base/Unit6.h"
 #include "platform/data/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"

@@ -1,7 +1,7 @@
 #include "Unit5.h"
 
 #include "Unit2.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LookupBox.h"

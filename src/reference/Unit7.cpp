@@ -1,7 +1,7 @@
 #include "Unit7.h"
 
-#include "app/CheckedWrite.h"
-#include "app/Unit6.h"
+#include "base/CheckedWrite.h"
+#include "base/Unit6.h"
 #include "platform/data/SqlText.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/DecimalInput.h"

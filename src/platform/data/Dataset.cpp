@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "DriverError.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -77,11 +78,6 @@ void Field::clear() const
 // ---- Dataset -------------------------------------------------------------------------------
 
 namespace {
-
-DbError queryError(const QSqlQuery& q)
-{
-    return DbError::fromDriver(q.lastError().databaseText(), q.lastError().driverText());
-}
 
 QVariant typedNull(FieldType type)
 {
@@ -561,11 +557,11 @@ Dataset::Returned Dataset::writeBack(const QString& sql, const QVariantList& val
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q.prepare(sql))
-        throw queryError(q);
+        throw errorOf(q);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw queryError(q);
+        throw errorOf(q);
     Returned returned;
     if (q.isSelect() && q.next()) {
         const QSqlRecord r = q.record();
