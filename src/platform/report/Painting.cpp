@@ -54,7 +54,9 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
                 break;
             painter.setFont(p.font);
             painter.setPen(p.color);
-            painter.drawText(toDevice(p.rect, dotsPerMm), int(p.alignment | Qt::AlignTop | Qt::TextSingleLine), p.text);
+            // A text longer than its box runs on past it, as a label that sizes itself would.
+            painter.drawText(toDevice(p.rect, dotsPerMm),
+                             int(p.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), p.text);
             break;
         }
     }
