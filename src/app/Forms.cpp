@@ -14,6 +14,8 @@
 #include "reference/Unit7.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
+#include "timesheets/Unit15.h"
+#include "timesheets/Unit19.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ void CreateForms()
     Form9 = new TForm9();
     Form10 = new TForm10();
     Form11 = new TForm11();
+    Form19 = new TForm19();
+    Form15 = new TForm15();
     Form22 = new TForm22();
     Form26 = new TForm26();
     Form29 = new TForm29();
@@ -61,6 +65,8 @@ void DestroyForms()
     destroy(Form29);
     destroy(Form26);
     destroy(Form22);
+    destroy(Form15);
+    destroy(Form19);
     destroy(Form11);
     destroy(Form10);
     destroy(Form9);

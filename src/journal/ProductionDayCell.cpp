@@ -21,6 +21,11 @@ QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date)
     return QStringLiteral("h_tabel production %1 %2 %3 %4").arg(workerId).arg(shift).arg(date.month()).arg(date.year());
 }
 
+QString ProductionMonthLockKey(int month, int year)
+{
+    return QStringLiteral("h_tabel production month %1 %2").arg(month).arg(year);
+}
+
 void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row)
 {
     TDataModule6& dm = *DataModule6;
@@ -30,6 +35,7 @@ void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCell
     const QString year = QString::number(date.year());
     const QString day = QString::number(date.day());
     dm.ADO_DB.lockKey(ProductionDayRowLockKey(workerId, shift, date));
+    dm.ADO_DB.lockKeyShared(ProductionMonthLockKey(date.month(), date.year()));
 
     const bool create = row == DayCellRow::CreatedWhenMissing;
     const int rows = create ? readNumber(QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel where w_id=") + worker
@@ -63,6 +69,12 @@ void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::op
     keys.sort();
     for (const QString& key : keys)
         DataModule6->ADO_DB.lockKey(key);
+    QStringList months{ProductionMonthLockKey(saved.date.month(), saved.date.year())};
+    if (left)
+        months << ProductionMonthLockKey(left->date.month(), left->date.year());
+    months.sort();
+    for (const QString& key : months)
+        DataModule6->ADO_DB.lockKeyShared(key);
 
     UpdateProductionDayCell(saved.workerId, saved.shift, saved.date, DayCellRow::CreatedWhenMissing);
     if (left && *left != saved)
