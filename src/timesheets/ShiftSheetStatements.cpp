@@ -26,15 +26,46 @@ QString DeleteProductionRowsSql(int month, int year)
     return QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=%1 and year=%2").arg(month).arg(year);
 }
 
-QString RebuildDaySql(int day, int month, int year)
+namespace {
+
+const QString kDaySums = QStringLiteral("production_day_sums");
+
+}  // namespace
+
+QString CreateDaySumsSql()
 {
-    const QString cell = QStringLiteral("d%1").arg(day);
-    return QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) "
-                          "select smena, w_id, %2, %3, coalesce(sum(time), 0) from accounts_dep.smena "
-                          "where data=to_date('%4', 'DD.MM.YYYY') and smena>0 and w_id is not null group by smena, w_id "
-                          "on conflict (year, month, w_id, smena) where smena>0 do update set %1=excluded.%1")
-        .arg(cell)
+    return QStringLiteral("create temp table %1(smena integer, w_id integer, day integer, tim bigint) on commit drop").arg(kDaySums);
+}
+
+QString CollectDaySumsSql(int day, int month, int year)
+{
+    return QStringLiteral("insert into %1 select smena, w_id, %2, coalesce(sum(time), 0) from accounts_dep.smena "
+                          "where data=to_date('%3', 'DD.MM.YYYY') and smena>0 and w_id is not null group by smena, w_id")
+        .arg(kDaySums)
+        .arg(day)
+        .arg(db::dateText(QDate(year, month, day)));
+}
+
+QString InsertProductionRowsSql(int month, int year)
+{
+    QStringList cells;
+    QStringList sums;
+    for (int day = 1; day <= 31; ++day) {
+        cells << QStringLiteral("d%1").arg(day);
+        sums << QStringLiteral("max(tim) filter (where day=%1)").arg(day);
+    }
+    return QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) select smena, w_id, %2, %3, %4 "
+                          "from %5 group by smena, w_id")
+        .arg(cells.join(QStringLiteral(", ")))
         .arg(month)
         .arg(year)
-        .arg(db::dateText(QDate(year, month, day)));
+        .arg(sums.join(QStringLiteral(", ")), kDaySums);
+}
+
+QStringList RebuildStatements(int month, int year)
+{
+    QStringList statements{DeleteProductionRowsSql(month, year), CreateDaySumsSql()};
+    for (int day = 1; day <= QDate(year, month, 1).daysInMonth(); ++day)
+        statements << CollectDaySumsSql(day, month, year);
+    return statements << InsertProductionRowsSql(month, year);
 }

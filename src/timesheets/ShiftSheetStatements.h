@@ -11,10 +11,16 @@
 QStringList PrintedSheetLines();
 
 // The rebuild of a month's production time-sheet rows (shift > 0) from the production records,
-// run as one transaction under the month's lock (ProductionMonthLockKey): first the rows go,
+// run as one transaction under the month's lock (ProductionMonthLockKey). First the rows go,
 QString DeleteProductionRowsSql(int month, int year);
-// then, day by day, each worker's hours of the day in each shift become that day's cell, the row
-// being created on the first day the worker has records in the shift. Records without hours
-// count 0: a day with records only of that kind holds 0, a day without records stays empty.
-// Household rows (shift 0) are not touched, nor records of no shift.
-QString RebuildDaySql(int day, int month, int year);
+// then a table of the transaction's own takes the day sums,
+QString CreateDaySumsSql();
+// day by day each worker's hours of the day in each shift (records without hours count 0, so a
+// day with records only of that kind holds 0; records of no shift or worker are left out),
+QString CollectDaySumsSql(int day, int month, int year);
+// and at last one row per worker and shift with the day sums in the day cells (a day without
+// records stays empty). Household rows (shift 0) are not touched.
+QString InsertProductionRowsSql(int month, int year);
+
+// The whole rebuild in its order, as one list.
+QStringList RebuildStatements(int month, int year);

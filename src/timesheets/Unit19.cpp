@@ -299,10 +299,12 @@ void TForm19::Button1Click()
         auto transaction = dm.ADO_DB.transaction();
         dm.ADO_DB.lockKey(ProductionMonthLockKey(month, year));
         dm.DelSmena.execute(DeleteProductionRowsSql(month, year));
+        dm.H_Tabel_ins.execute(CreateDaySumsSql());
         for (int day = 1; day <= days; ++day) {
-            dm.H_Tabel_ins.execute(RebuildDaySql(day, month, year));
+            dm.H_Tabel_ins.execute(CollectDaySumsSql(day, month, year));
             PB->setValue(day);
         }
+        dm.H_Tabel_ins.execute(InsertProductionRowsSql(month, year));
         transaction.commit();
     } catch (...) {
         // The lists show the month as it stands, which is as it was; the error is told as it came.

@@ -130,10 +130,7 @@ TEST_F(RecordDialogTest, ASaveWhileAnotherCopyRebuildsTheMonthKeepsItsHours)
             fill(1, 20, 3, 0, 5);
             // The other copy rebuilds March from the records it sees (not this one yet) and
             // commits a moment later: the save's cell is written after it, not into its rows.
-            QStringList rebuild{DeleteProductionRowsSql(3, 2024)};
-            for (int day = 1; day <= 31; ++day)
-                rebuild << RebuildDaySql(day, 3, 2024);
-            OtherCopy other(db->connectionString(), rebuild, 400, ProductionMonthLockKey(3, 2024));
+            OtherCopy other(db->connectionString(), RebuildStatements(3, 2024), 400, ProductionMonthLockKey(3, 2024));
             EXPECT_TRUE(save());
             EXPECT_EQ(other.failure(), "");
         });

@@ -141,10 +141,7 @@ TEST_F(ShiftSheetTest, TwoRebuildsOfAMonthTakeTurns)
     addRecord({2024, 3, 6}, 2, 2, 9);
     addSheetRow(3, 1, 3, 2024, "d1=8");
     inSheet({2024, 3, 1}, [&] {
-        QStringList statements{DeleteProductionRowsSql(3, 2024)};
-        for (int day = 1; day <= 31; ++day)
-            statements << RebuildDaySql(day, 3, 2024);
-        OtherCopy other(db->connectionString(), statements, 400, ProductionMonthLockKey(3, 2024));
+        OtherCopy other(db->connectionString(), RebuildStatements(3, 2024), 400, ProductionMonthLockKey(3, 2024));
         rebuild();
         EXPECT_EQ(other.failure(), "");
     });

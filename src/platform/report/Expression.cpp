@@ -348,7 +348,10 @@ private:
             auto n = makeNode(k.op);
             n->args = parseArguments(function);
             if (int(n->args.size()) != k.arity)
-                fail(QStringLiteral("%1 принимает значений: %2, а дано %3").arg(function).arg(k.arity).arg(n->args.size()),
+                fail(QStringLiteral("%1 принимает значений: %2, а дано %3")
+                         .arg(function)
+                         .arg(k.arity)
+                         .arg(n->args.size()),
                      name.position);
             return n;
         }
