@@ -1,5 +1,6 @@
 #include "Unit26.h"
 
+#include "GroupStatements.h"
 #include "Unit29.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
@@ -141,6 +142,6 @@ void TForm26::Button1Click()
     }
     // A product or record added meanwhile by another copy is refused by the database.
     const int row = rememberRow();
-    DataModule6->DelSmena.execute(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=") + QString::number(id));
+    DataModule6->DelSmena.execute(DeleteGroupSql(id));
     reopenAt(row);
 }

@@ -1,8 +1,8 @@
 #include "Unit29.h"
 
+#include "GroupStatements.h"
 #include "Unit26.h"
 #include "base/Unit6.h"
-#include "platform/data/SqlText.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Named.h"
@@ -52,19 +52,11 @@ void TForm29::BuildLayout()
 
 void TForm29::Button1Click()
 {
-    const QString name = db::sqlEscape(Edit1->text().trimmed());
-    const QString flag = CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    db::Command& exec = DataModule6->SQL_exec;
-    exec.sql().clear();
-    if (Tag == 1) {
-        exec.sql().add(QStringLiteral("INSERT INTO cmn_classifier.item(s_caption, b_excluded) VALUES('") + name
-                       + QStringLiteral("', ") + flag + QStringLiteral(")"));
-    } else {
-        exec.sql().add(QStringLiteral("UPDATE cmn_classifier.item SET s_caption='") + name + QStringLiteral("', b_excluded=")
-                       + flag + QStringLiteral(" where id=")
-                       + QString::number(Form26->item.field(QStringLiteral("id")).asLargeInt()));
-    }
-    exec.execute();
+    const QString name = Edit1->text().trimmed();
+    const bool excluded = CheckBox1->isChecked();
+    DataModule6->SQL_exec.execute(Tag == 1 ? InsertGroupSql(name, excluded)
+                                           : UpdateGroupSql(Form26->item.field(QStringLiteral("id")).asLargeInt(), name,
+                                                            excluded));
     Form26->item.close();
     Form26->item.open();
     setModalResult(ui::mrOk);

@@ -482,7 +482,7 @@ void TForm1::Button3Click()
     if (!q.active() || q.field(QStringLiteral("id")).asString().isEmpty())
         return;
     dm.DelSmena.sql().clear();
-    dm.DelSmena.sql().add(QStringLiteral("delete from accounts_dep.smena where id=") + q.field(QStringLiteral("id")).asString());
+    dm.DelSmena.sql().add(DeleteRecordSql(q.field(QStringLiteral("id")).asInteger()));
     if (!ui::ask(QStringLiteral("Удалить позицию из списка?"))) {
         q.close();
         q.open();

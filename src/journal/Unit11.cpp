@@ -169,9 +169,7 @@ void TForm11::FillFromRecord(db::Dataset& row)
         Edit5->setText(row.field(QStringLiteral("color")).asString());
     // The base price is the record's operation's, its lowest norm price, until another
     // operation is chosen.
-    BasePrice = db::toFloat(DataModule6->ControlValue(
-        QStringLiteral("select min(price) as cena from accounts_dep.norm where o_id=") + QString::number(OperId),
-        QStringLiteral("cena")));
+    BasePrice = db::toFloat(DataModule6->ControlValue(LowestNormPriceSql(OperId), QStringLiteral("cena")));
     Edit8->setText(priceShown(BasePrice));
 }
 
@@ -220,12 +218,7 @@ void TForm11::OperationChosen(const OperationChoice& chosen)
     OperId = chosen.id;
     BasePrice = chosen.cena;
     UnitPrice = RaisedPrice(chosen.cena, Form1->CBox1->isChecked(), Form1->CurShift);
-    const QString marka = DataModule6
-                              ->ControlValue(QStringLiteral("select marka from accounts_dep.izdel where id=")
-                                                 + QString::number(ItemId),
-                                             QStringLiteral("marka"))
-                              .toString()
-                              .trimmed();
+    const QString marka = DataModule6->ControlValue(ProductMarkSql(ItemId), QStringLiteral("marka")).toString().trimmed();
     Edit2->setText(marka + QStringLiteral("; ") + chosen.vid.trimmed() + QStringLiteral("; ")
                    + OperationCategoryText(chosen.naimen));
 }
@@ -330,8 +323,7 @@ void TForm11::WriteRecord(const ProductionRecord& record, bool inserting, int id
         db::Query& control = DataModule6->Control;
         control.close();
         control.sql().clear();
-        control.sql().add(QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=") + QString::number(id)
-                          + QStringLiteral(" for update"));
+        control.sql().add(RecordPlaceForUpdateSql(id));
         control.open();
         const bool found = !control.isEmpty();
         if (found)

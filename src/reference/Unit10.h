@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Unit3.h"
+#include "ReferenceStatements.h"
 #include "Unit8.h"
 #include "platform/ui/Form.h"
 
@@ -44,7 +45,7 @@ public:
 
 private:
     void BuildLayout();
-    int AddOperation(int category);
+    int AddOperation(const OperationKey& key);
 };
 
 extern TForm10* Form10;

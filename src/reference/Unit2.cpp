@@ -1,7 +1,7 @@
 #include "Unit2.h"
 
 #include "base/Unit6.h"
-#include "platform/data/SqlText.h"
+#include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LookupBox.h"
@@ -106,17 +106,7 @@ void TForm2::Button1Click()
         ui::showError(QStringLiteral("ФИО нужно заполнить!"));
         return;
     }
-    const QString position = db::sqlEscape(PositionText());
-    cmd_person.sql().clear();
-    if (Tag == 1) {
-        cmd_person.sql().add(QStringLiteral("INSERT INTO accounts_dep.person (fio, s_staffpos_hl)VALUES('") + db::sqlEscape(fio)
-                             + QStringLiteral("', '") + position + QStringLiteral("'") + QStringLiteral(")"));
-    } else {
-        cmd_person.sql().add(QStringLiteral("UPDATE accounts_dep.person SET fio='") + db::sqlEscape(fio)
-                             + QStringLiteral("', s_staffpos_hl='") + position
-                             + QStringLiteral("' where accounts_dep.person.id=") + QString::number(PersonId));
-    }
-    cmd_person.execute();
+    cmd_person.execute(Tag == 1 ? InsertWorkerSql(fio, PositionText()) : UpdateWorkerSql(PersonId, fio, PositionText()));
     setModalResult(ui::mrOk);
 }
 

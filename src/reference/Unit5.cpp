@@ -1,5 +1,7 @@
 #include "Unit5.h"
 
+#include "ReferenceStatements.h"
+
 #include "Unit2.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
@@ -82,7 +84,6 @@ void TForm5::Button3Click()
         return;
     const int row = rememberRow();
     // A worker who still has records is refused by the database in its own words.
-    Form2->cmd_person.execute(QStringLiteral("delete from accounts_dep.person where id =")
-                              + QString::number(workers.field(QStringLiteral("id")).asInteger()));
+    Form2->cmd_person.execute(DeleteWorkerSql(workers.field(QStringLiteral("id")).asInteger()));
     reopenAt(row);
 }

@@ -2,7 +2,7 @@
 
 #include "base/CheckedWrite.h"
 #include "base/Unit6.h"
-#include "platform/data/SqlText.h"
+#include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/DecimalInput.h"
 #include "platform/ui/Guard.h"
@@ -80,27 +80,13 @@ void TForm7::Button1Click()
     }
 
     db::Query& products = DataModule6->Izdel;
-    const QString productId = QString::number(products.field(QStringLiteral("id")).asLargeInt());
-    QString check = QStringLiteral("select count(*) as cnt from accounts_dep.izdel where upper(marka)='")
-                    + db::sqlEscape(mark.toUpper());
-    check += Tag == 1 ? QStringLiteral("'") : QStringLiteral("'and id<>") + productId;
-
-    db::Command& exec = DataModule6->SQL_exec;
-    exec.sql().clear();
-    if (Tag == 1) {
-        exec.sql().add(QStringLiteral("INSERT INTO cmn_gds_and_srv.gds_and_srv(s_caption, s_description, id_msm_bs, massa, "
-                                      "id_class_item)VALUES('")
-                       + db::sqlEscape(mark) + QStringLiteral("', '', 6, ") + *massa + QStringLiteral(",")
-                       + QString::number(groupId) + QStringLiteral(")"));
-    } else {
-        exec.sql().add(QStringLiteral("UPDATE cmn_gds_and_srv.gds_and_srv SET s_caption='") + db::sqlEscape(mark)
-                       + QStringLiteral("', s_description='', id_msm_bs=6, massa=") + *massa
-                       + QStringLiteral(", id_class_item=") + QString::number(groupId) + QStringLiteral(" where id=")
-                       + productId);
-    }
+    const qint64 productId = products.field(QStringLiteral("id")).asLargeInt();
+    const bool adding = Tag == 1;
+    const QString check = ProductMarkCountSql(mark, adding ? 0 : productId);
+    const QString write = adding ? InsertProductSql(mark, *massa, groupId) : UpdateProductSql(productId, mark, *massa, groupId);
     if (!WriteUnlessExists(QStringLiteral("cmn_gds_and_srv.gds_and_srv.s_caption"), check,
                            QStringLiteral("Такая марка изделия уже заведена!"), QStringLiteral("gds_and_srv_caption_key"),
-                           [&exec] { exec.execute(); }))
+                           [&write] { DataModule6->SQL_exec.execute(write); }))
         return;
     products.close();
     products.open();

@@ -2,7 +2,7 @@
 
 #include "base/CheckedWrite.h"
 #include "base/Unit6.h"
-#include "platform/data/SqlText.h"
+#include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -48,10 +48,7 @@ void TForm9::Button1Click()
     }
     db::Query& kinds = DataModule6->Vid_oper;
     const bool adding = Tag == 1;
-    QString check = QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper where upper(vid)='")
-                    + db::sqlEscape(name.toUpper());
-    check += adding ? QStringLiteral("'")
-                    : QStringLiteral("' and id<>") + QString::number(kinds.field(QStringLiteral("id")).asInteger());
+    const QString check = KindNameCountSql(name, adding ? 0 : kinds.field(QStringLiteral("id")).asInteger());
     const bool written = WriteUnlessExists(
         QStringLiteral("accounts_dep.vid_oper.vid"), check, QStringLiteral("Такая операция уже заведена!"),
         QStringLiteral("vid_oper_vid_key"), [&] {
