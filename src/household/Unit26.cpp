@@ -102,10 +102,7 @@ void TForm26::Button3Click()
                                   item.field(QStringLiteral("id")).asInteger());
         Close();
     } else {
-        Form29->Edit1->setText(item.field(QStringLiteral("s_caption")).asString().trimmed());
-        Form29->CheckBox1->setChecked(item.field(QStringLiteral("b_excluded")).asInteger() != 0);
-        Form29->Tag = 2;
-        Form29->ShowModal();
+        Form29->ShowToChange(item);
     }
     item.setRecNo(row);
 }
@@ -113,9 +110,7 @@ void TForm26::Button3Click()
 void TForm26::Button2Click()
 {
     const int row = rememberRow();
-    Form29->Edit1->clear();
-    Form29->Tag = 1;
-    Form29->ShowModal();
+    Form29->ShowToAdd();
     item.setRecNo(row);
 }
 

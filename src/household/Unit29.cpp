@@ -16,7 +16,7 @@
 
 TForm29* Form29 = nullptr;
 
-TForm29::TForm29(QWidget* parent) : ui::Form(parent)
+TForm29::TForm29(QWidget* parent) : ui::Card(parent)
 {
     setObjectName(QStringLiteral("Form29"));
     setCaption(QStringLiteral("Ведение групп (29)"));
@@ -54,10 +54,25 @@ void TForm29::Button1Click()
 {
     const QString name = Edit1->text().trimmed();
     const bool excluded = CheckBox1->isChecked();
-    DataModule6->SQL_exec.execute(Tag == 1 ? InsertGroupSql(name, excluded)
+    DataModule6->SQL_exec.execute(adding() ? InsertGroupSql(name, excluded)
                                            : UpdateGroupSql(Form26->item.field(QStringLiteral("id")).asLargeInt(), name,
                                                             excluded));
     Form26->item.close();
     Form26->item.open();
     setModalResult(ui::mrOk);
+}
+
+int TForm29::ShowToAdd()
+{
+    Edit1->clear();
+    Tag = AddTag;
+    return ShowModal();
+}
+
+int TForm29::ShowToChange(db::Dataset& group)
+{
+    Edit1->setText(group.field(QStringLiteral("s_caption")).asString().trimmed());
+    CheckBox1->setChecked(group.field(QStringLiteral("b_excluded")).asInteger() != 0);
+    Tag = ChangeTag;
+    return ShowModal();
 }

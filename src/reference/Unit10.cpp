@@ -23,23 +23,16 @@ const char* const kDuplicate = "Операция с такими парамет�
 
 }  // namespace
 
-TForm10::TForm10(QWidget* parent) : ui::Form(parent)
+TForm10::TForm10(QWidget* parent)
+    : ui::Card(parent)
+    , m_productPicker(Form3->Receivers, TForm3::PriceCardTag, this)
+    , m_kindPicker(Form8->Receivers, TForm8::PriceCardTag, this)
 {
     setObjectName(QStringLiteral("Form10"));
     BuildLayout();
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
     ui::connectGuarded(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
-    Form3->Receivers.set(TForm3::PriceCardTag, this);
-    Form8->Receivers.set(TForm8::PriceCardTag, this);
-}
-
-TForm10::~TForm10()
-{
-    if (Form3)
-        Form3->Receivers.set(TForm3::PriceCardTag, nullptr);
-    if (Form8)
-        Form8->Receivers.set(TForm8::PriceCardTag, nullptr);
 }
 
 void TForm10::BuildLayout()
@@ -103,6 +96,29 @@ void TForm10::KindChosen(const QString& vid, int id)
     KindId = id;
 }
 
+int TForm10::ShowToAdd()
+{
+    Edit1->clear();
+    Edit2->clear();
+    ComboBox1->setCurrentIndex(0);
+    setCaption(QStringLiteral("Заведение новой цены за операцию"));
+    Tag = AddTag;
+    return ShowModal();
+}
+
+int TForm10::ShowToChange(db::Dataset& operation)
+{
+    setCaption(QStringLiteral("Изменение данных о цене за операцию"));
+    Tag = ChangeTag;
+    Edit1->setText(operation.field(QStringLiteral("MARKA")).asString().trimmed());
+    Edit2->setText(operation.field(QStringLiteral("VID")).asString().trimmed());
+    // Any category but 0 is shown as blanks, as everywhere in the program.
+    ComboBox1->setCurrentIndex(operation.field(QStringLiteral("NAIMEN")).asInteger() == 0 ? 0 : 1);
+    ItemId = operation.field(QStringLiteral("i_id")).asInteger();
+    KindId = operation.field(QStringLiteral("oper_vid")).asInteger();
+    return ShowModal();
+}
+
 void TForm10::Button1Click()
 {
     if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
@@ -111,12 +127,11 @@ void TForm10::Button1Click()
     }
     const OperationKey key{KindId, ComboBox1->currentIndex(), ItemId};
     db::Query& operations = DataModule6->Oper;
-    const bool adding = Tag == 1;
-    int savedId = adding ? 0 : operations.field(QStringLiteral("id")).asInteger();
+    int savedId = adding() ? 0 : operations.field(QStringLiteral("id")).asInteger();
 
     const bool written = WriteUnlessExists(kOperationsLockKey, OperationCountSql(key, savedId), QString::fromUtf8(kDuplicate),
                                            QStringLiteral("oper_vid_naimen_i_id_key"), [&] {
-                                               if (adding)
+                                               if (adding())
                                                    savedId = AddOperation(key);
                                                else
                                                    DataModule6->Oper_ed.execute(UpdateOperationSql(savedId, key));

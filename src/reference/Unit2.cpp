@@ -21,7 +21,7 @@
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* parent)
-    : ui::Form(parent),
+    : ui::Card(parent),
       department(DataModule6->ADO_DB, QStringLiteral("cmn_department.department")),
       staffpos(DataModule6->ADO_DB, QStringLiteral("hrms_staffpos.staffpos")),
       roles(DataModule6->ADO_DB, QStringLiteral("adm_role.roles")),
@@ -106,8 +106,29 @@ void TForm2::Button1Click()
         ui::showError(QStringLiteral("ФИО нужно заполнить!"));
         return;
     }
-    cmd_person.execute(Tag == 1 ? InsertWorkerSql(fio, PositionText()) : UpdateWorkerSql(PersonId, fio, PositionText()));
+    cmd_person.execute(adding() ? InsertWorkerSql(fio, PositionText()) : UpdateWorkerSql(PersonId, fio, PositionText()));
     setModalResult(ui::mrOk);
+}
+
+int TForm2::ShowToAdd()
+{
+    Edit1->clear();
+    setCaption(QStringLiteral("Заведение данных нового работника"));
+    Tag = AddTag;
+    ForgetPosition();
+    ReopenLookups();
+    return ShowModal();
+}
+
+int TForm2::ShowToChange(db::Dataset& worker)
+{
+    setCaption(QStringLiteral("Изменение данных работника"));
+    Tag = ChangeTag;
+    ReopenLookups();
+    Edit1->setText(worker.field(QStringLiteral("fio")).asString().trimmed());
+    PersonId = worker.field(QStringLiteral("id")).asInteger();
+    LoadPosition(worker.field(QStringLiteral("s_staffpos_hl")).asString());
+    return ShowModal();
 }
 
 void TForm2::FormActivate()

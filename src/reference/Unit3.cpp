@@ -57,13 +57,7 @@ void TForm3::BuildLayout()
 void TForm3::Button1Click()
 {
     const int row = rememberRow();
-    Form7->Edit1->clear();
-    Form7->Edit2->clear();
-    Form7->setCaption(QStringLiteral("Заведение нового изделия (7)"));
-    Form7->Tag = 1;
-    Form7->item.open();
-    Form7->ShowModal();
-    Form7->item.close();
+    Form7->ShowToAdd();
     DataModule6->Izdel.setRecNo(row);
 }
 
@@ -79,15 +73,8 @@ void TForm3::Button2Click()
                                     products.field(QStringLiteral("id")).asInteger());
         Close();
     } else {
-        Form7->setCaption(QStringLiteral("Изменение данных изделия (7)"));
-        Form7->Tag = 2;
-        Form7->Edit1->setText(products.field(QStringLiteral("marka")).asString().trimmed());
-        Form7->Edit2->setText(products.field(QStringLiteral("massa")).asString().trimmed());
-        Form7->item.open();
-        Form7->cb_item->setKeyValue(products.field(QStringLiteral("id_class_item")).asVariant());
-        Form7->ShowModal();
+        Form7->ShowToChange(products);
     }
-    Form7->item.close();
     products.setRecNo(row);
 }
 

@@ -27,7 +27,7 @@ constexpr int kFractionDigits = 6;
 
 }  // namespace
 
-TForm7::TForm7(QWidget* parent) : ui::Form(parent), item(DataModule6->ADO_DB, QStringLiteral("cmn_classifier.item"))
+TForm7::TForm7(QWidget* parent) : ui::Card(parent), item(DataModule6->ADO_DB, QStringLiteral("cmn_classifier.item"))
 {
     setObjectName(QStringLiteral("Form7"));
     setCaption(QStringLiteral("Изделие"));
@@ -81,9 +81,8 @@ void TForm7::Button1Click()
 
     db::Query& products = DataModule6->Izdel;
     const qint64 productId = products.field(QStringLiteral("id")).asLargeInt();
-    const bool adding = Tag == 1;
-    const QString check = ProductMarkCountSql(mark, adding ? 0 : productId);
-    const QString write = adding ? InsertProductSql(mark, *massa, groupId) : UpdateProductSql(productId, mark, *massa, groupId);
+    const QString check = ProductMarkCountSql(mark, adding() ? 0 : productId);
+    const QString write = adding() ? InsertProductSql(mark, *massa, groupId) : UpdateProductSql(productId, mark, *massa, groupId);
     if (!WriteUnlessExists(QStringLiteral("cmn_gds_and_srv.gds_and_srv.s_caption"), check,
                            QStringLiteral("Такая марка изделия уже заведена!"), QStringLiteral("gds_and_srv_caption_key"),
                            [&write] { DataModule6->SQL_exec.execute(write); }))
@@ -91,6 +90,31 @@ void TForm7::Button1Click()
     products.close();
     products.open();
     setModalResult(ui::mrOk);
+}
+
+int TForm7::ShowToAdd()
+{
+    Edit1->clear();
+    Edit2->clear();
+    setCaption(QStringLiteral("Заведение нового изделия (7)"));
+    Tag = AddTag;
+    item.open();
+    const int result = ShowModal();
+    item.close();
+    return result;
+}
+
+int TForm7::ShowToChange(db::Dataset& product)
+{
+    setCaption(QStringLiteral("Изменение данных изделия (7)"));
+    Tag = ChangeTag;
+    Edit1->setText(product.field(QStringLiteral("marka")).asString().trimmed());
+    Edit2->setText(product.field(QStringLiteral("massa")).asString().trimmed());
+    item.open();
+    cb_item->setKeyValue(product.field(QStringLiteral("id_class_item")).asVariant());
+    const int result = ShowModal();
+    item.close();
+    return result;
 }
 
 void TForm7::FormActivate()
