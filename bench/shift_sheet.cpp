@@ -38,13 +38,16 @@ namespace {
 // records a working day, some Saturdays; the time sheets as a rebuild gives them.
 void makeWorkshop(TestDatabase& db, int years)
 {
-    db.exec("insert into accounts_dep.person(id, fio) select g, 'Рабочий ' || lpad(g::text, 3, '0') || ' И.О.' "
-            "from generate_series(1, 300) g");
+    db.exec(
+        "insert into accounts_dep.person(id, fio) select g, 'Рабочий ' || lpad(g::text, 3, '0') || ' И.О.' "
+        "from generate_series(1, 300) g");
     db.exec("insert into accounts_dep.vid_oper(id, vid) select g, 'Операция ' || g from generate_series(1, 10) g");
-    db.exec("insert into cmn_gds_and_srv.gds_and_srv(id, s_caption, s_description, id_msm_bs, massa, id_class_item) "
-            "select g, 'ИЗД-' || g, '', 6, 0.1, 1 from generate_series(1, 200) g");
-    db.exec("insert into accounts_dep.oper(id, i_id, vid, naimen, cena_new) select (p - 1) * 10 + v, p, v, 0, 5 "
-            "from generate_series(1, 200) p, generate_series(1, 10) v");
+    db.exec(
+        "insert into cmn_gds_and_srv.gds_and_srv(id, s_caption, s_description, id_msm_bs, massa, id_class_item) "
+        "select g, 'ИЗД-' || g, '', 6, 0.1, 1 from generate_series(1, 200) g");
+    db.exec(
+        "insert into accounts_dep.oper(id, i_id, vid, naimen, cena_new) select (p - 1) * 10 + v, p, v, 0, 5 "
+        "from generate_series(1, 200) p, generate_series(1, 10) v");
     const QString last = QStringLiteral("date '2015-01-01' + interval '%1 years' - interval '1 day'").arg(years);
     db.exec("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, color, prize, ok, "
             "vvod) "
@@ -175,15 +178,16 @@ int main(int argc, char** argv)
     const int year = busiest.toString().section('.', 1, 1).toInt();
     const QDate first(year, month, 1);
     const auto count = [](const QString& sql) { return DataModule6->ControlValue(sql, "n").toLongLong(); };
-    std::printf("database %s, month %d.%d: %lld records, %lld production rows; records in all: %lld\n",
-                qPrintable(database), month, year,
-                count(QStringLiteral("select count(*) as n from accounts_dep.smena where data >= '%1' and data < '%2'")
-                          .arg(first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate))),
-                count(QStringLiteral("select count(*) as n from accounts_dep.h_tabel where smena > 0 and month = %1 and "
-                                     "year = %2")
-                          .arg(month)
-                          .arg(year)),
-                count("select count(*) as n from accounts_dep.smena"));
+    std::printf(
+        "database %s, month %d.%d: %lld records, %lld production rows; records in all: %lld\n", qPrintable(database),
+        month, year,
+        count(QStringLiteral("select count(*) as n from accounts_dep.smena where data >= '%1' and data < '%2'")
+                  .arg(first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate))),
+        count(QStringLiteral("select count(*) as n from accounts_dep.h_tabel where smena > 0 and month = %1 and "
+                             "year = %2")
+                  .arg(month)
+                  .arg(year)),
+        count("select count(*) as n from accounts_dep.smena"));
 
     // The window on the month, as the journal opens it (without showing it).
     Form19->ComboBox2->setCurrentIndex(Form19->ComboBox2->findText(QString::number(year)));
@@ -200,11 +204,12 @@ int main(int argc, char** argv)
     // The month's production rows as one digest, their ids aside.
     const auto rowsNow = [&] {
         return DataModule6
-            ->ControlValue(QStringLiteral("select md5(string_agg((to_jsonb(h) - 'id')::text, ',' order by h.w_id, h.smena)) "
-                                          "as h from accounts_dep.h_tabel h where smena > 0 and month = %1 and year = %2")
-                               .arg(month)
-                               .arg(year),
-                           "h")
+            ->ControlValue(
+                QStringLiteral("select md5(string_agg((to_jsonb(h) - 'id')::text, ',' order by h.w_id, h.smena)) "
+                               "as h from accounts_dep.h_tabel h where smena > 0 and month = %1 and year = %2")
+                    .arg(month)
+                    .arg(year),
+                "h")
             .toString();
     };
     // The loop takes its time (a commit per statement): it runs once.

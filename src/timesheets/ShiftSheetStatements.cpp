@@ -14,7 +14,8 @@ QStringList PrintedSheetLines()
         QStringLiteral("sum(d18) as sd18,sum(d19) as sd19,sum(d20) as sd20,sum(d21) as sd21,"),
         QStringLiteral("sum(d22) as sd22,sum(d23) as sd23,sum(d24) as sd24,sum(d25) as sd25,"),
         QStringLiteral("sum(d26) as sd26,sum(d27) as sd27,sum(d28) as sd28,sum(d29) as sd29,"),
-        QStringLiteral("sum(d30) as sd30,sum(d31) as sd31 from accounts_dep.h_tabel, cmn_contractor.person person where"),
+        QStringLiteral(
+            "sum(d30) as sd30,sum(d31) as sd31 from accounts_dep.h_tabel, cmn_contractor.person person where"),
         QStringLiteral("h_tabel.w_id=person.s_code::t_integer and month=:mnth and"),
         // Grouped by the person as well as by the name: two workers of one name are two lines.
         QStringLiteral("year=:yea group by person.id, fio order by fio, person.id"),
@@ -23,7 +24,9 @@ QStringList PrintedSheetLines()
 
 QString DeleteProductionRowsSql(int month, int year)
 {
-    return QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=%1 and year=%2").arg(month).arg(year);
+    return QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=%1 and year=%2")
+        .arg(month)
+        .arg(year);
 }
 
 namespace {
@@ -34,13 +37,15 @@ const QString kDaySums = QStringLiteral("production_day_sums");
 
 QString CreateDaySumsSql()
 {
-    return QStringLiteral("create temp table %1(smena integer, w_id integer, day integer, tim bigint) on commit drop").arg(kDaySums);
+    return QStringLiteral("create temp table %1(smena integer, w_id integer, day integer, tim bigint) on commit drop")
+        .arg(kDaySums);
 }
 
 QString CollectDaySumsSql(int day, int month, int year)
 {
-    return QStringLiteral("insert into %1 select smena, w_id, %2, coalesce(sum(time), 0) from accounts_dep.smena "
-                          "where data=to_date('%3', 'DD.MM.YYYY') and smena>0 and w_id is not null group by smena, w_id")
+    return QStringLiteral(
+               "insert into %1 select smena, w_id, %2, coalesce(sum(time), 0) from accounts_dep.smena "
+               "where data=to_date('%3', 'DD.MM.YYYY') and smena>0 and w_id is not null group by smena, w_id")
         .arg(kDaySums)
         .arg(day)
         .arg(db::dateText(QDate(year, month, day)));
@@ -54,8 +59,9 @@ QString InsertProductionRowsSql(int month, int year)
         cells << QStringLiteral("d%1").arg(day);
         sums << QStringLiteral("max(tim) filter (where day=%1)").arg(day);
     }
-    return QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) select smena, w_id, %2, %3, %4 "
-                          "from %5 group by smena, w_id")
+    return QStringLiteral(
+               "insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) select smena, w_id, %2, %3, %4 "
+               "from %5 group by smena, w_id")
         .arg(cells.join(QStringLiteral(", ")))
         .arg(month)
         .arg(year)

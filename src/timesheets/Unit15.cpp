@@ -47,10 +47,12 @@ void TForm15::BuildReport()
     report::Band& heading = QRGroup1.header;
     heading.height = 6.6;
     heading.frame = Frame::of(Frame::Top | Frame::Bottom);
-    QRLabel33 = &heading.addLabel(QStringLiteral("QRLabel33"), QStringLiteral("Данные за:"), {0, 0.8, 20.1, 4.5}).setBold();
+    QRLabel33 =
+        &heading.addLabel(QStringLiteral("QRLabel33"), QStringLiteral("Данные за:"), {0, 0.8, 20.1, 4.5}).setBold();
     for (int day = 1; day <= 31; ++day) {
-        heading.addLabel(QStringLiteral("QRLabel%1").arg(day), QString::number(day),
-                         {DayColumnLefts[day - 1], 0.8, DayColumnWidth, 4.5})
+        heading
+            .addLabel(QStringLiteral("QRLabel%1").arg(day), QString::number(day),
+                      {DayColumnLefts[day - 1], 0.8, DayColumnWidth, 4.5})
             .setBold()
             .setAlignment(Qt::AlignHCenter)
             .setBackground(Qt::white)

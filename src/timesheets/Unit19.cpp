@@ -11,8 +11,8 @@
 #include "platform/ui/Named.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -52,13 +52,25 @@ int dayOfColumn(const QString& field)
 QList<ui::GridColumn> sheetColumns()
 {
     QList<ui::GridColumn> columns;
-    columns << ui::GridColumn{.field = QStringLiteral("fio"), .title = QStringLiteral("Фамилия И. О."), .width = 208,
-                              .titleAlignment = Qt::AlignHCenter, .titleBold = true};
+    columns << ui::GridColumn{.field = QStringLiteral("fio"),
+                              .title = QStringLiteral("Фамилия И. О."),
+                              .width = 208,
+                              .titleAlignment = Qt::AlignHCenter,
+                              .titleBold = true};
     for (int day = 1; day <= 31; ++day)
-        columns << ui::GridColumn{.field = QStringLiteral("d%1").arg(day), .title = QString::number(day), .width = 20,
-                                  .alignment = Qt::AlignHCenter, .titleAlignment = Qt::AlignHCenter, .titleBold = true};
-    columns << ui::GridColumn{.field = QStringLiteral("summ"), .title = QStringLiteral("Итого"), .width = 47,
-                              .alignment = Qt::AlignHCenter, .titleBold = true, .color = kTotalGround, .bold = true};
+        columns << ui::GridColumn{.field = QStringLiteral("d%1").arg(day),
+                                  .title = QString::number(day),
+                                  .width = 20,
+                                  .alignment = Qt::AlignHCenter,
+                                  .titleAlignment = Qt::AlignHCenter,
+                                  .titleBold = true};
+    columns << ui::GridColumn{.field = QStringLiteral("summ"),
+                              .title = QStringLiteral("Итого"),
+                              .width = 47,
+                              .alignment = Qt::AlignHCenter,
+                              .titleBold = true,
+                              .color = kTotalGround,
+                              .bold = true};
     return columns;
 }
 
@@ -151,7 +163,9 @@ void TForm19::ConnectHandlers()
     connectGuarded(Button5, &QPushButton::clicked, this, &TForm19::Button5Click);
     connectGuarded(Button6, &QPushButton::clicked, this, &TForm19::Button6Click);
     for (ui::DbGrid* grid : grids())
-        grid->onDrawColumnCell = [this](const ui::CellInfo& cell, ui::CellStyle& style) { DBGrid1DrawColumnCell(cell, style); };
+        grid->onDrawColumnCell = [this](const ui::CellInfo& cell, ui::CellStyle& style) {
+            DBGrid1DrawColumnCell(cell, style);
+        };
 }
 
 // ---- opening and the period -----------------------------------------------------------------

@@ -110,10 +110,11 @@ TEST_F(PrintedSheetTest, ALineAddsAllTheWorkersRowsOfTheMonthAndCountsEmptyDaysA
     addSheetRow(3, 1, 3, 2023, "d1=8");  // another month
     const report::PreparedReport pages = print({2023, 2, 1});
     const QString emptyFrom4To27 = QStringLiteral("|").repeated(24);
-    EXPECT_EQ(lines(pages), QStringList({
-                                "Белов Д.С.|9|8|2" + emptyFrom4To27 + "|9|||" + "|28",
-                                "Жуков Р.Г.|" + QStringLiteral("|").repeated(30) + "|0",
-                            }));
+    EXPECT_EQ(lines(pages),
+              QStringList({
+                  "Белов Д.С.|9|8|2" + emptyFrom4To27 + "|9|||" + "|28",
+                  "Жуков Р.Г.|" + QStringLiteral("|").repeated(30) + "|0",
+              }));
 }
 
 TEST_F(PrintedSheetTest, NamesakesPrintAsTwoLines)
@@ -131,10 +132,12 @@ TEST_F(PrintedSheetTest, NamesakesPrintAsTwoLines)
 
 TEST_F(PrintedSheetTest, ALongListHasTheHeadingAndItsNumberOnEveryPage)
 {
-    db->exec("insert into accounts_dep.person(id, fio) select g, 'Рабочий ' || lpad(g::text, 3, '0') from "
-             "generate_series(101, 160) g");
-    db->exec("insert into accounts_dep.h_tabel(w_id, month, year, smena, d1) select g, 3, 2024, 1, 8 from "
-             "generate_series(101, 160) g");
+    db->exec(
+        "insert into accounts_dep.person(id, fio) select g, 'Рабочий ' || lpad(g::text, 3, '0') from "
+        "generate_series(101, 160) g");
+    db->exec(
+        "insert into accounts_dep.h_tabel(w_id, month, year, smena, d1) select g, 3, 2024, 1, 8 from "
+        "generate_series(101, 160) g");
     const report::PreparedReport pages = print({2024, 3, 1});
     ASSERT_EQ(pages.pageCount(), 3);
     int next = 101;

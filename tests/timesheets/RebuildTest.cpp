@@ -26,8 +26,8 @@ TEST_F(ShiftSheetTest, TheRebuildWritesEveryShiftsHoursAndLeavesTheRestAlone)
     addRecord({2024, 3, 5}, 1, 1, 3);  // two records of a day: their sum
     addRecord({2024, 3, 31}, 2, 1, 8);
     addRecord({2024, 3, 6}, 3, 2, 9);
-    addRecord({2024, 3, 9}, 4, 2, 2);   // overtime
-    addRecord({2024, 4, 1}, 1, 3, 8);   // the next month
+    addRecord({2024, 3, 9}, 4, 2, 2);           // overtime
+    addRecord({2024, 4, 1}, 1, 3, 8);           // the next month
     addRecord({2024, 3, 7}, 1, 3, QVariant());  // without hours
     addRecord({2024, 3, 8}, 1, 3, 6);
     // Stale rows: wrong hours, a worker without records; a household row; another month's row.
@@ -44,14 +44,15 @@ TEST_F(ShiftSheetTest, TheRebuildWritesEveryShiftsHoursAndLeavesTheRestAlone)
                   QStringList({QString::fromUtf8("Алексеев А.В."), QString::fromUtf8("Белов Д.С.")}));
     });
     EXPECT_EQ(messages->count(), 0);
-    EXPECT_EQ(sheetRows(3, 2024), QStringList({
-                                      "w1 s0 t7777: 5=4",
-                                      "w1 s1 t0: 5=8",
-                                      "w1 s2 t0: 31=8",
-                                      "w2 s3 t0: 6=9",
-                                      "w2 s4 t0: 9=2",
-                                      "w3 s1 t0: 7=0 8=6",
-                                  }));
+    EXPECT_EQ(sheetRows(3, 2024),
+              QStringList({
+                  "w1 s0 t7777: 5=4",
+                  "w1 s1 t0: 5=8",
+                  "w1 s2 t0: 31=8",
+                  "w2 s3 t0: 6=9",
+                  "w2 s4 t0: 9=2",
+                  "w3 s1 t0: 7=0 8=6",
+              }));
     EXPECT_EQ(sheetRows(2, 2024), QStringList({"w2 s1 t0: 1=8"}));
     EXPECT_EQ(sheetRows(4, 2024), QStringList());
 }
@@ -80,8 +81,10 @@ TEST_F(ShiftSheetTest, TheRebuildEqualsTheLoopOnARandomWorkshop)
                        .arg(1 + random() % 12)
                        .arg(random() % 13);
     }
-    db->exec("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, color, prize, ok, "
-             "vvod) values " + records.join(", "));
+    db->exec(
+        "insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, color, prize, ok, "
+        "vvod) values "
+        + records.join(", "));
     addSheetRow(5, 2, 2, 2024, "d3=11");
     addSheetRow(5, 0, 2, 2024, "d3=2", 7778);
 
@@ -123,11 +126,12 @@ TEST_F(ShiftSheetTest, TheRebuildWaitsForARecordBeingSavedInAnotherCopy)
     inSheet({2024, 3, 1}, [&] {
         // The other copy has written its record and holds the month, as a save does while it
         // writes the day's cell; it commits a moment later.
-        OtherCopy other(db->connectionString(),
-                        {"insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, color, "
-                         "prize, ok) values (to_date('06.03.2024', 'DD.MM.YYYY'), 1, 2, 10, 20, 2.5, 10, 0, 7, 0, 0, "
-                         "'no')"},
-                        400, ProductionMonthLockKey(3, 2024), OtherCopy::Lock::Shared);
+        OtherCopy other(
+            db->connectionString(),
+            {"insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, color, "
+             "prize, ok) values (to_date('06.03.2024', 'DD.MM.YYYY'), 1, 2, 10, 20, 2.5, 10, 0, 7, 0, 0, "
+             "'no')"},
+            400, ProductionMonthLockKey(3, 2024), OtherCopy::Lock::Shared);
         rebuild();
         EXPECT_EQ(other.failure(), "");
     });

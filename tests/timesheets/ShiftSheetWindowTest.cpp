@@ -58,11 +58,8 @@ TEST_F(ShiftSheetTest, TheYearBoxRunsToNextYearAndAnOtherYearOpensOnTheCurrentOn
         int year;
     };
     const Case cases[] = {
-        {{thisYear, 1, 15}, thisYear},
-        {{thisYear + 1, 2, 1}, thisYear + 1},
-        {{2007, 12, 31}, 2007},
-        {{2006, 6, 1}, thisYear},
-        {{thisYear + 5, 6, 1}, thisYear},
+        {{thisYear, 1, 15}, thisYear}, {{thisYear + 1, 2, 1}, thisYear + 1}, {{2007, 12, 31}, 2007},
+        {{2006, 6, 1}, thisYear},      {{thisYear + 5, 6, 1}, thisYear},
     };
     for (const Case& c : cases) {
         inSheet(c.date, [&] {
@@ -173,7 +170,8 @@ TEST_F(ShiftSheetTest, CellsAreDrawnByTheirHours)
         ui::CellStyle style;
         style.textColor = column.textColor;
         Form19->DBGrid1DrawColumnCell(info, style);
-        const std::string what = c.hours.toString().toStdString() + (c.weekend ? " weekend" : "") + (c.pastEnd ? " past" : "");
+        const std::string what =
+            c.hours.toString().toStdString() + (c.weekend ? " weekend" : "") + (c.pastEnd ? " past" : "");
         EXPECT_EQ(style.font.bold(), c.bold) << what;
         EXPECT_EQ(style.textColor, c.text) << what;
         EXPECT_EQ(style.background, c.ground) << what;

@@ -64,9 +64,27 @@ QString Value::display(const QString& mask) const
 
 struct Expression::Node {
     enum class Op {
-        Number, Text, Field, PageNumber, Sum, If, Str,
-        Negate, Not, Add, Subtract, Multiply, Divide,
-        Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, And, Or,
+        Number,
+        Text,
+        Field,
+        PageNumber,
+        Sum,
+        If,
+        Str,
+        Negate,
+        Not,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Equal,
+        NotEqual,
+        Less,
+        Greater,
+        LessOrEqual,
+        GreaterOrEqual,
+        And,
+        Or,
     };
     Op op = Op::Number;
     double number = 0;
@@ -198,7 +216,10 @@ private:
         fail(QStringLiteral("непонятный знак «%1»").arg(c));
     }
 
-    bool isSymbol(const char* s) const { return m_token.kind == Token::Kind::Symbol && m_token.text == QLatin1String(s); }
+    bool isSymbol(const char* s) const
+    {
+        return m_token.kind == Token::Kind::Symbol && m_token.text == QLatin1String(s);
+    }
     bool isWord(const char* w) const
     {
         return m_token.kind == Token::Kind::Name && m_token.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
@@ -255,8 +276,8 @@ private:
     {
         auto left = parseAdditive();
         static const std::pair<const char*, Op> comparisons[] = {
-            {"=", Op::Equal}, {"<>", Op::NotEqual}, {"<", Op::Less}, {">", Op::Greater},
-            {"<=", Op::LessOrEqual}, {">=", Op::GreaterOrEqual},
+            {"=", Op::Equal},   {"<>", Op::NotEqual},    {"<", Op::Less},
+            {">", Op::Greater}, {"<=", Op::LessOrEqual}, {">=", Op::GreaterOrEqual},
         };
         for (const auto& [symbol, op] : comparisons) {
             if (isSymbol(symbol)) {

@@ -36,7 +36,7 @@ constexpr int kNoSums = -2;  // a group's expression: sums make no sense there
 // A running sum of one sum(...) term.
 struct SumSlot {
     const Expression* expression = nullptr;
-    int index = 0;       // the term within its expression
+    int index = 0;                  // the term within its expression
     int resetGroup = kWholeReport;  // or the group whose start restarts it
     Value total = Value::number(0);
 };

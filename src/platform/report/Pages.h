@@ -39,8 +39,8 @@ struct Placed {
     Shape shape = Shape::Text;
     QString name;  // the item's (or, for a band's fill and lines, the band's) designer name
     QString band;
-    QRectF rect;   // a text's box, a fill's area
-    QLineF line;   // a line's ends
+    QRectF rect;  // a text's box, a fill's area
+    QLineF line;  // a line's ends
     QString text;
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft;

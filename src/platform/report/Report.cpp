@@ -49,6 +49,56 @@ QList<const Placed*> Page::shapesOf(const QString& name, Placed::Shape shape) co
     return result;
 }
 
+// ---- items -----------------------------------------------------------------------------------
+
+Item& Item::setText(const QString& t)
+{
+    text = t;
+    return *this;
+}
+
+Item& Item::setMask(const QString& m)
+{
+    mask = m;
+    return *this;
+}
+
+Item& Item::setAlignment(Qt::Alignment a)
+{
+    alignment = a;
+    return *this;
+}
+
+Item& Item::setFont(const QFont& f)
+{
+    font = f;
+    return *this;
+}
+
+Item& Item::setBold(bool b)
+{
+    bold = b;
+    return *this;
+}
+
+Item& Item::setColor(const QColor& c)
+{
+    color = c;
+    return *this;
+}
+
+Item& Item::setBackground(const QColor& c)
+{
+    background = c;
+    return *this;
+}
+
+Item& Item::setFrame(const Frame& f)
+{
+    frame = f;
+    return *this;
+}
+
 // ---- bands ------------------------------------------------------------------------------------
 
 Item& Band::add(Item::Kind kind, const QString& name, const QString& text, const QRectF& rect)

@@ -38,10 +38,10 @@ struct Frame {
 struct Item {
     enum class Kind { Label, Field, Expression };
     Kind kind = Kind::Label;
-    QString name;     // the designer's name, carried onto the pages
-    QString text;     // the label's text, the field's name, or the expression
+    QString name;  // the designer's name, carried onto the pages
+    QString text;  // the label's text, the field's name, or the expression
     QRectF rect;
-    QString mask;     // display mask of numbers: "#0.00"; none: the general format
+    QString mask;  // display mask of numbers: "#0.00"; none: the general format
     Qt::Alignment alignment = Qt::AlignLeft;
     std::optional<QFont> font;  // none: the report's font
     std::optional<bool> bold;   // none: as the font is
@@ -49,14 +49,14 @@ struct Item {
     QColor background;          // invalid: none
     Frame frame;
 
-    Item& setText(const QString& t) { text = t; return *this; }
-    Item& setMask(const QString& m) { mask = m; return *this; }
-    Item& setAlignment(Qt::Alignment a) { alignment = a; return *this; }
-    Item& setFont(const QFont& f) { font = f; return *this; }
-    Item& setBold(bool b = true) { bold = b; return *this; }
-    Item& setColor(const QColor& c) { color = c; return *this; }
-    Item& setBackground(const QColor& c) { background = c; return *this; }
-    Item& setFrame(const Frame& f) { frame = f; return *this; }
+    Item& setText(const QString& t);
+    Item& setMask(const QString& m);
+    Item& setAlignment(Qt::Alignment a);
+    Item& setFont(const QFont& f);
+    Item& setBold(bool b = true);
+    Item& setColor(const QColor& c);
+    Item& setBackground(const QColor& c);
+    Item& setFrame(const Frame& f);
 };
 
 // A horizontal strip of the report, printed whole.

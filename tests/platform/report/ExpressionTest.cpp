@@ -62,12 +62,12 @@ TEST(ReportExpression, EvaluatesWhatTheReportsWrite)
         {"PAGENUMBER", "", "3"},
         {"sum(summa)", "#0.00", "250.00"},
         {"sum(summa)/sum(sum_time)", "#0.00", ""},  // the second sum (slot 1) is 0
-        {"empty", "#0.00", ""},             // a field without a value prints nothing
-        {"empty+1", "", "1"},               // and counts as 0 in arithmetic
+        {"empty", "#0.00", ""},                     // a field without a value prints nothing
+        {"empty+1", "", "1"},                       // and counts as 0 in arithmetic
         {"empty+empty", "", "0"},
         {"'x'+empty", "", "x"},
         {"STR(empty)", "", ""},
-        {"summa/sum_time", "#0.00", ""},    // division by zero: an empty value
+        {"summa/sum_time", "#0.00", ""},      // division by zero: an empty value
         {"summa/sum_time/1.2", "#0.00", ""},  // that stays empty
         {"summa/sum_time+1", "", ""},
         {"STR(summa/0)", "", ""},

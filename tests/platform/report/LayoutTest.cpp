@@ -41,14 +41,15 @@ MemoryRows workers(int count)
 // Rows of the worker report's kind: name, product, money.
 MemoryRows sales()
 {
-    return MemoryRows({"fio", "nom", "summa"}, {
-                                                   {"A", "x", 10.0},
-                                                   {"A", "x", 20.0},
-                                                   {"A", "y", 1.5},
-                                                   {"B", "y", 5.0},
-                                                   {"C", "y", 1.0},
-                                                   {"C", "y", 2.0},
-                                               });
+    return MemoryRows({"fio", "nom", "summa"},
+                      {
+                          {"A", "x", 10.0},
+                          {"A", "x", 20.0},
+                          {"A", "y", 1.5},
+                          {"B", "y", 5.0},
+                          {"C", "y", 1.0},
+                          {"C", "y", 2.0},
+                      });
 }
 
 }  // namespace
@@ -133,20 +134,25 @@ TEST(ReportLayout, GroupSumsRestartWithEachGroupAndTheSummaryAddsEverything)
     const PreparedReport prepared = r.prepare(sales());
     ASSERT_EQ(prepared.pageCount(), 1);
     // B and C both have a product "y" after A's: a change of the outer group closes the inner one too.
-    EXPECT_EQ(namedTexts(prepared.pages[0]), QStringList({
-                                                  "QRLabel1=Title",
-                                                  "Name=A", "Product=x",
-                                                  "Summa=10", "Running=10", "Summa=20", "Running=30",
-                                                  "ProductSum=30.000",
-                                                  "Product=y", "Summa=2", "Running=31.5", "ProductSum=1.500",
-                                                  "NameSum=31.50", "NameWithLast=A 1.5",
-                                                  "Name=B", "Product=y", "Summa=5", "Running=36.5",
-                                                  "ProductSum=5.000", "NameSum=5.00", "NameWithLast=B 5",
-                                                  "Name=C", "Product=y", "Summa=1", "Running=37.5",
-                                                  "Summa=2", "Running=39.5", "ProductSum=3.000",
-                                                  "NameSum=3.00", "NameWithLast=C 2",
-                                                  "Whole=39.50", "Total=39.50",
-                                              }));
+    EXPECT_EQ(namedTexts(prepared.pages[0]),
+              QStringList({
+                  "QRLabel1=Title",   "Name=A",
+                  "Product=x",        "Summa=10",
+                  "Running=10",       "Summa=20",
+                  "Running=30",       "ProductSum=30.000",
+                  "Product=y",        "Summa=2",
+                  "Running=31.5",     "ProductSum=1.500",
+                  "NameSum=31.50",    "NameWithLast=A 1.5",
+                  "Name=B",           "Product=y",
+                  "Summa=5",          "Running=36.5",
+                  "ProductSum=5.000", "NameSum=5.00",
+                  "NameWithLast=B 5", "Name=C",
+                  "Product=y",        "Summa=1",
+                  "Running=37.5",     "Summa=2",
+                  "Running=39.5",     "ProductSum=3.000",
+                  "NameSum=3.00",     "NameWithLast=C 2",
+                  "Whole=39.50",      "Total=39.50",
+              }));
 }
 
 TEST(ReportLayout, AGroupHeaderNeverStandsAloneAtTheFootOfAPage)
@@ -160,8 +166,18 @@ TEST(ReportLayout, AGroupHeaderNeverStandsAloneAtTheFootOfAPage)
     r.detail().addField("Product", "nom", {0, 0, 30, 5});
     // A portrait page ends at 287 mm: A's header and three lines take 10 … 90, B's header and
     // seven lines 90 … 250. C's header alone would fit (250 … 270), its first line not (… 290).
-    MemoryRows rows({"fio", "nom"}, {{"A", "1"}, {"A", "2"}, {"A", "3"}, {"B", "4"}, {"B", "5"}, {"B", "6"},
-                                     {"B", "7"}, {"B", "8"}, {"B", "9"}, {"B", "10"}, {"C", "11"}});
+    MemoryRows rows({"fio", "nom"},
+                    {{"A", "1"},
+                     {"A", "2"},
+                     {"A", "3"},
+                     {"B", "4"},
+                     {"B", "5"},
+                     {"B", "6"},
+                     {"B", "7"},
+                     {"B", "8"},
+                     {"B", "9"},
+                     {"B", "10"},
+                     {"C", "11"}});
     const PreparedReport prepared = r.prepare(rows);
     ASSERT_EQ(prepared.pageCount(), 2);
     EXPECT_EQ(textsOf(prepared, "Name"), QStringList({"A", "B", "C"}));

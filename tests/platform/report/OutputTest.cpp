@@ -32,7 +32,8 @@ PreparedReport threePages(report::PreviewZoom zoom = report::PreviewZoom::WholeP
     r.detail().addField("fio", "fio", {0, 1, 80, 6});
     r.detail().addField("sd1", "sd1", {81.2, 1, 5.3, 6}).setAlignment(Qt::AlignHCenter);
     r.pageFooter().height = 5;
-    r.pageFooter().addExpression("QRExpr2", QString::fromUtf8("'Страница ' + STR(PAGENUMBER)"), {200, 0, 77, 5})
+    r.pageFooter()
+        .addExpression("QRExpr2", QString::fromUtf8("'Страница ' + STR(PAGENUMBER)"), {200, 0, 77, 5})
         .setAlignment(Qt::AlignRight);
     MemoryRows rows({"fio", "sd1"});
     for (int i = 1; i <= 20; ++i)
@@ -55,7 +56,8 @@ TEST(ReportOutput, APdfHoldsThePagesAndTheirTexts)
     ASSERT_EQ(pdf.pageCount(), 3);
     for (int p = 0; p < 3; ++p) {
         EXPECT_TRUE(pdf.pageTexts[p].contains(spaceless("Март 2024 г."))) << p;
-        EXPECT_TRUE(pdf.pageTexts[p].endsWith(QStringLiteral("Страница%1").arg(p + 1))) << pdf.pageTexts[p].toStdString();
+        EXPECT_TRUE(pdf.pageTexts[p].endsWith(QStringLiteral("Страница%1").arg(p + 1)))
+            << pdf.pageTexts[p].toStdString();
     }
     EXPECT_TRUE(pdf.pageTexts[0].contains(spaceless("Кузнецов1 Г.П.8Кузнецов2")));
     EXPECT_TRUE(pdf.pageTexts[2].contains(spaceless("Кузнецов20 Г.П.8")));
@@ -98,8 +100,9 @@ TEST(ReportOutput, ThePreviewOpensMaximisedAndZoomedAsTheReportSays)
         EXPECT_TRUE(dialog->windowState() & Qt::WindowMaximized);
         auto* view = dialog->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->zoomMode(), zoom == report::PreviewZoom::WholePage ? QPrintPreviewWidget::FitInView
-                                                                            : QPrintPreviewWidget::FitToWidth);
+        EXPECT_EQ(
+            view->zoomMode(),
+            zoom == report::PreviewZoom::WholePage ? QPrintPreviewWidget::FitInView : QPrintPreviewWidget::FitToWidth);
         view->updatePreview();
         EXPECT_EQ(view->pageCount(), 3);
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
