@@ -149,7 +149,7 @@ void TForm19::BuildLayout()
 
     setDefaultButton(nullptr);
     setCancelButton(Button4);
-    resize(958, 577);
+    setClientSize(958, 577);
 }
 
 void TForm19::ConnectHandlers()
@@ -317,6 +317,7 @@ void TForm19::Button1Click()
         for (int day = 1; day <= days; ++day) {
             dm.H_Tabel_ins.execute(CollectDaySumsSql(day, month, year));
             PB->setValue(day);
+            PB->repaint();  // no other event runs meanwhile
         }
         dm.H_Tabel_ins.execute(InsertProductionRowsSql(month, year));
         transaction.commit();
