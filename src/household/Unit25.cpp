@@ -67,27 +67,22 @@ void TForm25::BuildLayout()
     DBGrid1 = ui::named<ui::DbGrid>(this, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
-    auto column = [](const char* field, const char* title, int width, Qt::Alignment alignment = Qt::AlignLeft) {
-        ui::GridColumn c;
-        c.field = QLatin1String(field);
-        c.title = QString::fromUtf8(title);
-        c.width = width;
-        c.alignment = alignment;
+    const int standard = 64;  // a column without a width of its own
+    QList<ui::GridColumn> columns{
+        {.field = QStringLiteral("fio"), .title = QStringLiteral("ФИО"), .width = 300},
+        {.field = QStringLiteral("s_caption"), .title = QStringLiteral("Номенклатура"), .width = 267},
+        {.field = QStringLiteral("vid"), .title = QStringLiteral("Работа"), .width = 156},
+        {.field = QStringLiteral("price"), .title = QStringLiteral("Цена"), .width = 80, .alignment = Qt::AlignRight},
+        {.field = QStringLiteral("cnt"), .title = QStringLiteral("Кол-во"), .width = standard, .alignment = Qt::AlignRight},
+        {.field = QStringLiteral("summ"), .title = QStringLiteral("Итого"), .width = 80, .alignment = Qt::AlignRight},
+        {.field = QStringLiteral("s_holiday"), .title = QStringLiteral("Вых."), .width = 33, .alignment = Qt::AlignHCenter},
+        {.field = QStringLiteral("s_night"), .title = QStringLiteral("Ноч."), .width = 33, .alignment = Qt::AlignHCenter},
+    };
+    for (ui::GridColumn& c : columns) {
         c.titleAlignment = Qt::AlignHCenter;
         c.titleBold = true;
-        return c;
-    };
-    const int standard = 64;  // a column without a width of its own
-    DBGrid1->setColumns({
-        column("fio", "ФИО", 300),
-        column("s_caption", "Номенклатура", 267),
-        column("vid", "Работа", 156),
-        column("price", "Цена", 80, Qt::AlignRight),
-        column("cnt", "Кол-во", standard, Qt::AlignRight),
-        column("summ", "Итого", 80, Qt::AlignRight),
-        column("s_holiday", "Вых.", 33, Qt::AlignHCenter),
-        column("s_night", "Ноч.", 33, Qt::AlignHCenter),
-    });
+    }
+    DBGrid1->setColumns(columns);
     DBGrid1->setDataset(&fatigue);
 
     Panel1 = ui::named<QWidget>(this, "Panel1");
