@@ -14,8 +14,8 @@ void UpdateDayCell(const DayCellStatements& cell, DayCellRow row)
     // The sum is read whole: a total the cell cannot hold is refused, never cut short.
     const qint64 tim = db::toLargeInt(dm.ControlValue(cell.hoursSql, QStringLiteral("tim")));
     if (tim > kMaxDayCellHours)
-        throw db::DbError(QStringLiteral("Часов за день больше, чем вмещает табель (%1): запись невозможна.")
-                              .arg(kMaxDayCellHours));
+        throw db::DbError(
+            QStringLiteral("Часов за день больше, чем вмещает табель (%1): запись невозможна.").arg(kMaxDayCellHours));
 
     const QString hours = tim != 0 || create ? QString::number(tim) : QStringLiteral("NULL");
     dm.H_Tabel_ins.execute(rows != 0 ? cell.updateSql(hours) : cell.insertSql(hours));

@@ -11,9 +11,10 @@ std::optional<HouseholdDay> LockedHouseholdRecordDay(int id)
     control.open();
     std::optional<HouseholdDay> day;
     if (!control.isEmpty())
-        day = HouseholdDay{control.field(QStringLiteral("id_p")).asInteger(), control.field(QStringLiteral("id_o")).asInteger(),
-                           control.field(QStringLiteral("i_night")).asInteger() != 0,
-                           control.field(QStringLiteral("id_nom")).asInteger(), control.field(QStringLiteral("d_date")).asDate()};
+        day = HouseholdDay{
+            control.field(QStringLiteral("id_p")).asInteger(), control.field(QStringLiteral("id_o")).asInteger(),
+            control.field(QStringLiteral("i_night")).asInteger() != 0,
+            control.field(QStringLiteral("id_nom")).asInteger(), control.field(QStringLiteral("d_date")).asDate()};
     control.close();
     return day;
 }

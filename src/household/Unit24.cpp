@@ -32,7 +32,10 @@ QString moneyShown(double value)
 
 }  // namespace
 
-TForm24::TForm24(QWidget* parent) : ui::Form(parent), type_work(DataModule6->ADO_DB)
+TForm24::TForm24(QWidget* parent)
+    : ui::Form(parent)
+    , type_work(DataModule6->ADO_DB)
+    , m_workerPicker(Form5->Receivers, TForm5::HouseholdEntryTag, this)
 {
     setObjectName(QStringLiteral("Form24"));
     setCaption(QStringLiteral("Хоз. работы/среднесдельная (24)"));
@@ -44,14 +47,6 @@ TForm24::TForm24(QWidget* parent) : ui::Form(parent), type_work(DataModule6->ADO
     ui::connectGuarded(Button4, &QPushButton::clicked, this, &TForm24::Button4Click);
     ui::connectGuarded(cb_type_work, &QComboBox::currentIndexChanged, this, &TForm24::cb_type_workChange);
     ui::connectGuarded(Edit6, &QLineEdit::textChanged, this, &TForm24::Edit6Change);
-}
-
-TForm24::~TForm24()
-{
-    if (Form5)
-        Form5->Receivers.set(TForm5::HouseholdEntryTag, nullptr);
-    if (Form26)
-        Form26->Receivers.set(TForm26::HouseholdEntryTag, nullptr);
 }
 
 void TForm24::SetUpQuery()
@@ -89,8 +84,8 @@ void TForm24::BuildLayout()
     DBEdit2 = ui::named<QLineEdit>(GroupBox1, "DBEdit2");
     CBox1 = ui::named<QCheckBox>(GroupBox1, "CBox1", QStringLiteral("Ночные"));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Edit1, Button3, Label2, Edit2, Button4, cb_type_work, Edit6,
-                                                      Label8, DBEdit1, Label3, DBEdit2})
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Edit1, Button3, Label2, Edit2, Button4, cb_type_work,
+                                                      Edit6, Label8, DBEdit1, Label3, DBEdit2})
         w->setFont(normal);
     for (QLineEdit* chosen : {Edit1, Edit2})
         chosen->setReadOnly(true);
@@ -131,9 +126,9 @@ void TForm24::BuildLayout()
 
 // ---- the journal's entries -------------------------------------------------------------------
 
-int TForm24::ShowForNewRecord()
+int TForm24::ShowToAdd()
 {
-    Tag = AddMode;
+    Tag = AddTag;
     EditedId = 0;
     Edit1->clear();
     Edit2->clear();
@@ -145,9 +140,9 @@ int TForm24::ShowForNewRecord()
     return ShowWithKinds(kHouseholdWorks);
 }
 
-int TForm24::ShowForRecord(db::Dataset& row)
+int TForm24::ShowToChange(db::Dataset& row)
 {
-    Tag = EditMode;
+    Tag = ChangeTag;
     EditedId = row.field(QStringLiteral("id")).asInteger();
     Edit1->setText(row.field(QStringLiteral("fio")).asString().trimmed());
     Edit2->setText(row.field(QStringLiteral("s_caption")).asString().trimmed());
@@ -175,7 +170,6 @@ int TForm24::ShowWithKinds(int kind)
 
 void TForm24::Button3Click()
 {
-    Form5->Receivers.set(TForm5::HouseholdEntryTag, this);
     Form5->ShowPicker(TForm5::HouseholdEntryTag);
 }
 
@@ -187,7 +181,8 @@ void TForm24::WorkerChosen(const QString& fio, int id)
 
 void TForm24::Button4Click()
 {
-    Form26->Receivers.set(TForm26::HouseholdEntryTag, this);
+    if (!m_groupPicker)
+        m_groupPicker.emplace(Form26->Receivers, TForm26::HouseholdEntryTag, this);
     Form26->ShowPicker(TForm26::HouseholdEntryTag);
 }
 
@@ -276,7 +271,7 @@ void TForm24::WriteRecord(HouseholdRecord record)
 {
     auto transaction = DataModule6->ADO_DB.transaction();
     std::optional<HouseholdDay> left;
-    if (Tag == EditMode) {
+    if (Tag == ChangeTag) {
         // Where the record stood before the change: an edit that moves it to another worker,
         // kind or group takes its hours out of the old cell.
         left = LockedHouseholdRecordDay(EditedId);
@@ -284,8 +279,8 @@ void TForm24::WriteRecord(HouseholdRecord record)
             throw db::DbError(QStringLiteral("Позиция удалена из журнала, пока её изменяли: запись невозможна."));
         record.date = left->date;  // a change keeps the record's day
     }
-    DataModule6->SQL_exec.execute(Tag == EditMode ? UpdateHouseholdRecordSql(record, EditedId)
-                                                  : InsertHouseholdRecordSql(record));
+    DataModule6->SQL_exec.execute(Tag == ChangeTag ? UpdateHouseholdRecordSql(record, EditedId)
+                                                   : InsertHouseholdRecordSql(record));
     UpdateHouseholdDayCellsAfterSave(DayOf(record), left);
     transaction.commit();
 }

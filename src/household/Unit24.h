@@ -4,6 +4,7 @@
 #include "Unit26.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Receivers.h"
 #include "reference/Unit5.h"
 
 #include <optional>
@@ -23,8 +24,8 @@ class LookupBox;
 }
 
 // The household work entry dialog "Хоз. работы/среднесдельная (24)": adds a household work
-// record to the household works journal's day (Tag AddMode) or changes the journal's current
-// record (Tag EditMode). The worker and the group come from their lists as pickers, the kind of
+// record to the household works journal's day (Tag AddTag) or changes the journal's current
+// record (Tag ChangeTag). The worker and the group come from their lists as pickers, the kind of
 // work and its hourly price from the hourly operations' norms; the price is raised for a day off
 // and for night work. The save refuses incomplete input and hours beyond a day, writes the
 // record and its time-sheet cells in one transaction, and refreshes the journal.
@@ -32,22 +33,21 @@ class TForm24 : public ui::Form, public WorkerReceiver, public GroupReceiver {
     Q_OBJECT
 public:
     explicit TForm24(QWidget* parent = nullptr);
-    ~TForm24() override;
 
-    static constexpr int AddMode = 0;
-    static constexpr int EditMode = 1;
+    static constexpr int AddTag = 0;
+    static constexpr int ChangeTag = 1;
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLineEdit* Edit1;      // the worker's name, read-only
     QPushButton* Button3;  // "..." the workers list
     QLabel* Label2;
-    QLineEdit* Edit2;      // the group's name, read-only
-    QPushButton* Button4;  // "..." the nomenclature groups
+    QLineEdit* Edit2;             // the group's name, read-only
+    QPushButton* Button4;         // "..." the nomenclature groups
     ui::LookupBox* cb_type_work;  // the kind of work
-    QLineEdit* Edit6;      // hours
+    QLineEdit* Edit6;             // hours
     QLabel* Label8;
-    QLineEdit* DBEdit1;    // the kind's hourly norm price, display only
+    QLineEdit* DBEdit1;  // the kind's hourly norm price, display only
     QLabel* Label3;
     QLineEdit* DBEdit2;    // the norm price × the hours, display only
     QCheckBox* CBox1;      // "Ночные"
@@ -62,8 +62,8 @@ public:
 
     // The journal's entries: a new record of the journal day; a change of the given record of
     // the journal's list. Each shows the dialog modally and closes the kind list afterwards.
-    int ShowForNewRecord();
-    int ShowForRecord(db::Dataset& row);
+    int ShowToAdd();
+    int ShowToChange(db::Dataset& row);
 
     void Button1Click();
     void Button3Click();
@@ -88,6 +88,11 @@ private:
     void WriteRecord(HouseholdRecord record);
 
     int EditedId = 0;  // the record being changed
+
+    ui::Receivers<WorkerReceiver>::Registration m_workerPicker;
+    // The groups window is created after this dialog: the registration is made when the picker
+    // is first used.
+    std::optional<ui::Receivers<GroupReceiver>::Registration> m_groupPicker;
 };
 
 extern TForm24* Form24;

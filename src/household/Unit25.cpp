@@ -51,10 +51,12 @@ TForm25::TForm25(QWidget* parent) : ui::Form(parent), fatigue(DataModule6->ADO_D
 void TForm25::SetUpQuery()
 {
     fatigue.sql().setLines({
-        QStringLiteral("select distinct vo.vid, p.fio, i.s_caption, (f.cnt*f.price) as summ,  f.*, case when f.i_holiday=0 "
-                       "then '' else '+' end as s_holiday, case when f.i_night=0 then '' else '+' end as s_night"),
-        QStringLiteral("from accounts_dep.fatigue f, cmn_classifier.item i, accounts_dep.person p,accounts_dep.vid_oper vo, "
-                       "accounts_dep.oper o "),
+        QStringLiteral(
+            "select distinct vo.vid, p.fio, i.s_caption, (f.cnt*f.price) as summ,  f.*, case when f.i_holiday=0 "
+            "then '' else '+' end as s_holiday, case when f.i_night=0 then '' else '+' end as s_night"),
+        QStringLiteral(
+            "from accounts_dep.fatigue f, cmn_classifier.item i, accounts_dep.person p,accounts_dep.vid_oper vo, "
+            "accounts_dep.oper o "),
         QStringLiteral("where f.id_nom =i.id and p.id=f.id_p and vo.id = f.id_o and o.i_id >=7777 and o.vid >=7777 and "
                        "f.d_date = :d_date"),
         QStringLiteral("order by p.fio, f.id"),
@@ -73,10 +75,19 @@ void TForm25::BuildLayout()
         {.field = QStringLiteral("s_caption"), .title = QStringLiteral("Номенклатура"), .width = 267},
         {.field = QStringLiteral("vid"), .title = QStringLiteral("Работа"), .width = 156},
         {.field = QStringLiteral("price"), .title = QStringLiteral("Цена"), .width = 80, .alignment = Qt::AlignRight},
-        {.field = QStringLiteral("cnt"), .title = QStringLiteral("Кол-во"), .width = standard, .alignment = Qt::AlignRight},
+        {.field = QStringLiteral("cnt"),
+         .title = QStringLiteral("Кол-во"),
+         .width = standard,
+         .alignment = Qt::AlignRight},
         {.field = QStringLiteral("summ"), .title = QStringLiteral("Итого"), .width = 80, .alignment = Qt::AlignRight},
-        {.field = QStringLiteral("s_holiday"), .title = QStringLiteral("Вых."), .width = 33, .alignment = Qt::AlignHCenter},
-        {.field = QStringLiteral("s_night"), .title = QStringLiteral("Ноч."), .width = 33, .alignment = Qt::AlignHCenter},
+        {.field = QStringLiteral("s_holiday"),
+         .title = QStringLiteral("Вых."),
+         .width = 33,
+         .alignment = Qt::AlignHCenter},
+        {.field = QStringLiteral("s_night"),
+         .title = QStringLiteral("Ноч."),
+         .width = 33,
+         .alignment = Qt::AlignHCenter},
     };
     for (ui::GridColumn& c : columns) {
         c.titleAlignment = Qt::AlignHCenter;
@@ -161,14 +172,14 @@ void TForm25::CBox1Click()
 
 void TForm25::Button5Click()
 {
-    Form24->ShowForNewRecord();
+    Form24->ShowToAdd();
 }
 
 void TForm25::Button6Click()
 {
     if (!fatigue.active() || fatigue.isEmpty())
         return;
-    Form24->ShowForRecord(fatigue);
+    Form24->ShowToChange(fatigue);
 }
 
 void TForm25::DBGrid1DblClick()

@@ -18,8 +18,9 @@ protected:
     // A production record: (quantity − rejects) × price money over the hours.
     void addProduction(const QDate& date, int worker, int quantity, int rejects, double price, int hours)
     {
-        db->exec(QStringLiteral("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, ok) "
-                                "values ('%1', 1, %2, 10, 20, %3, %4, %5, %6, 'no')")
+        db->exec(QStringLiteral(
+                     "insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, ok) "
+                     "values ('%1', 1, %2, 10, 20, %3, %4, %5, %6, 'no')")
                      .arg(date.toString("dd.MM.yyyy"))
                      .arg(worker)
                      .arg(price)
@@ -67,7 +68,7 @@ TEST_F(AveragePieceworkTest, PricesAreTheMonthsPieceworkMoneyPerHourRaisedForDay
         EXPECT_DOUBLE_EQ(price(ids[i]), cases[i].price);
     }
     EXPECT_DOUBLE_EQ(price(household), 100);  // household works keep their prices
-    EXPECT_DOUBLE_EQ(price(april), 1);       // and so does another month
+    EXPECT_DOUBLE_EQ(price(april), 1);        // and so does another month
     EXPECT_EQ(messages->count(), 0);
 }
 

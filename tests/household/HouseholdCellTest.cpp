@@ -112,7 +112,9 @@ TEST_F(HouseholdTest, AChangeThatMovesTheRecordTakesItsHoursOutOfTheOldCell)
 TEST_F(HouseholdTest, AFailedCellLeavesNoRecordBehind)
 {
     const int kept = addHousehold(kTuesday, 1, kHouseholdWorks, 5, 8);
-    db->exec("insert into accounts_dep.h_tabel(i_type, w_id, month, year, d5, i_night, id_nom) values (7777, 1, 3, 2024, 8, 0, 5)");
+    db->exec(
+        "insert into accounts_dep.h_tabel(i_type, w_id, month, year, d5, i_night, id_nom) values (7777, 1, 3, 2024, 8, "
+        "0, 5)");
     db->exec(kSheetFails);
     inHouseholdJournal(kTuesday, false, [&] {
         adding([&] {

@@ -55,7 +55,7 @@ TEST_F(HouseholdTest, ANewRecordStartsEmpty)
         });
         EXPECT_EQ(records(), 0);
         adding([&] {
-            EXPECT_EQ(Form24->Tag, TForm24::AddMode);
+            EXPECT_EQ(Form24->Tag, TForm24::AddTag);
             EXPECT_EQ(Form24->Edit1->text(), "");
             EXPECT_EQ(Form24->Edit2->text(), "");
             EXPECT_EQ(Form24->Edit6->text(), "0");
@@ -78,8 +78,8 @@ TEST_F(HouseholdTest, PricesForDaysOffAndNightsOfBothKinds)
         double price;
     };
     const Case cases[] = {
-        {kHouseholdWorks, false, false, 100}, {kHouseholdWorks, false, true, 120},
-        {kHouseholdWorks, true, false, 200},  {kHouseholdWorks, true, true, 240},
+        {kHouseholdWorks, false, false, 100},  {kHouseholdWorks, false, true, 120},
+        {kHouseholdWorks, true, false, 200},   {kHouseholdWorks, true, true, 240},
         {kAveragePiecework, false, false, 50}, {kAveragePiecework, false, true, 60},
         {kAveragePiecework, true, false, 100}, {kAveragePiecework, true, true, 120},
     };

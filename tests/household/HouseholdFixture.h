@@ -125,19 +125,20 @@ protected:
     int addHousehold(const QDate& date, int worker, int kind, int group, int hours, bool night = false,
                      bool holiday = false, const QString& price = QStringLiteral("100"))
     {
-        return db->scalar(QStringLiteral("insert into accounts_dep.fatigue(d_date, i_mnth, i_year, i_smena, id_p, id_o, "
-                                         "id_nom, cnt, price, i_holiday, i_night) values ('%1', %2, %3, 1, %4, %5, %6, %7, "
-                                         "%8, %9, %10) returning id")
-                              .arg(date.toString("dd.MM.yyyy"))
-                              .arg(date.month())
-                              .arg(date.year())
-                              .arg(worker)
-                              .arg(kind)
-                              .arg(group)
-                              .arg(hours)
-                              .arg(price)
-                              .arg(holiday ? 1 : 0)
-                              .arg(night ? 1 : 0))
+        return db
+            ->scalar(QStringLiteral("insert into accounts_dep.fatigue(d_date, i_mnth, i_year, i_smena, id_p, id_o, "
+                                    "id_nom, cnt, price, i_holiday, i_night) values ('%1', %2, %3, 1, %4, %5, %6, %7, "
+                                    "%8, %9, %10) returning id")
+                         .arg(date.toString("dd.MM.yyyy"))
+                         .arg(date.month())
+                         .arg(date.year())
+                         .arg(worker)
+                         .arg(kind)
+                         .arg(group)
+                         .arg(hours)
+                         .arg(price)
+                         .arg(holiday ? 1 : 0)
+                         .arg(night ? 1 : 0))
             .toInt();
     }
 
@@ -154,15 +155,16 @@ protected:
     // The day cell of a household row; invalid without the row, null when empty.
     QVariant cellOf(int worker, int kind, bool night, int group, const QDate& date)
     {
-        return db->scalar(QStringLiteral("select d%1 from accounts_dep.h_tabel where w_id=%2 and i_type=%3 and i_night=%4 "
-                                         "and id_nom=%5 and month=%6 and year=%7 and smena=0")
-                              .arg(date.day())
-                              .arg(worker)
-                              .arg(kind)
-                              .arg(night ? 1 : 0)
-                              .arg(group)
-                              .arg(date.month())
-                              .arg(date.year()));
+        return db->scalar(
+            QStringLiteral("select d%1 from accounts_dep.h_tabel where w_id=%2 and i_type=%3 and i_night=%4 "
+                           "and id_nom=%5 and month=%6 and year=%7 and smena=0")
+                .arg(date.day())
+                .arg(worker)
+                .arg(kind)
+                .arg(night ? 1 : 0)
+                .arg(group)
+                .arg(date.month())
+                .arg(date.year()));
     }
     int sheetRows(const QString& where = "true")
     {

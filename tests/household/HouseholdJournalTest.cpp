@@ -44,7 +44,8 @@ TEST_F(HouseholdTest, TheListShowsTheDaysRecordsWithTheirMoneyAndMarks)
         ASSERT_EQ(grid->model().rowCount(), 2);
         const char* titles[] = {"ФИО", "Номенклатура", "Работа", "Цена", "Кол-во", "Итого", "Вых.", "Ноч."};
         for (int c = 0; c < 8; ++c)
-            EXPECT_EQ(grid->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8(titles[c]));
+            EXPECT_EQ(grid->model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                      QString::fromUtf8(titles[c]));
         EXPECT_EQ(grid->columnWidth(0), 300);
         EXPECT_EQ(grid->columnWidth(1), 267);
         EXPECT_EQ(grid->columnWidth(2), 156);
@@ -81,7 +82,8 @@ TEST_F(HouseholdTest, ADayChangeSetsTheDayOffBoxAndReloads)
             bool dayOff;
             int rows;
         };
-        const Case cases[] = {{kSunday, true, 1}, {kTuesday, false, 0}, {kSaturday, true, 0}, {kTuesday.addDays(1), false, 0}};
+        const Case cases[] = {
+            {kSunday, true, 1}, {kTuesday, false, 0}, {kSaturday, true, 0}, {kTuesday.addDays(1), false, 0}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.day.toString().toStdString());
             Form25->DTPcker1->setDate(c.day);
@@ -141,7 +143,7 @@ TEST_F(HouseholdTest, ChangeAndDoubleClickOpenTheRecordAndTheListKeepsItsRow)
         Form25->DTPcker1->setDate(kTuesday);
         ASSERT_TRUE(Form25->fatigue.locate("id", second));
         changing([&] {
-            EXPECT_EQ(Form24->Tag, TForm24::EditMode);
+            EXPECT_EQ(Form24->Tag, TForm24::ChangeTag);
             EXPECT_EQ(Form24->Edit1->text(), QString::fromUtf8("Жуков Р.Г."));
             EXPECT_EQ(Form24->Edit2->text(), QString::fromUtf8("Оси"));
             EXPECT_EQ(Form24->Edit6->text(), "7");
@@ -162,7 +164,8 @@ TEST_F(HouseholdTest, ChangeAndDoubleClickOpenTheRecordAndTheListKeepsItsRow)
             cancel();
         });
         const QModelIndex index = Form25->DBGrid1->model().index(0, 0);
-        QTest::mouseDClick(Form25->DBGrid1->viewport(), Qt::LeftButton, {}, Form25->DBGrid1->visualRect(index).center());
+        QTest::mouseDClick(Form25->DBGrid1->viewport(), Qt::LeftButton, {},
+                           Form25->DBGrid1->visualRect(index).center());
         EXPECT_TRUE(shown);
         EXPECT_EQ(Form25->fatigue.recNo(), 1);
     });

@@ -64,9 +64,10 @@ TEST(HouseholdRecord, PriceTextTakesAPointWhateverTheNumberFormat)
 
 TEST(HouseholdRecord, InsertStatement)
 {
-    EXPECT_EQ(InsertHouseholdRecordSql(example()).toStdString(),
-              "INSERT INTO accounts_dep.fatigue(id_nom, id_o, id_p, d_date, i_mnth, i_year, i_smena, cnt, price, i_holiday, "
-              "i_night)VALUES(5, 7777 ,12, '09.12.2026', 12, 2026, 1, 3, 240, 1, 1)");
+    EXPECT_EQ(
+        InsertHouseholdRecordSql(example()).toStdString(),
+        "INSERT INTO accounts_dep.fatigue(id_nom, id_o, id_p, d_date, i_mnth, i_year, i_smena, cnt, price, i_holiday, "
+        "i_night)VALUES(5, 7777 ,12, '09.12.2026', 12, 2026, 1, 3, 240, 1, 1)");
 }
 
 TEST(HouseholdRecord, DatesAreDayFirstWhateverTheNumberFormat)
@@ -87,9 +88,10 @@ TEST(HouseholdRecord, UpdateStatementLeavesTheDateAndShift)
     r.holiday = false;
     r.night = false;
     r.price = 12.35;
-    EXPECT_EQ(UpdateHouseholdRecordSql(r, 901).toStdString(),
-              "UPDATE accounts_dep.fatigue SET id_nom=5, id_o=7778, id_p=12, cnt=3, price=12.35, i_holiday=0, i_night=0 "
-              "where id=901");
+    EXPECT_EQ(
+        UpdateHouseholdRecordSql(r, 901).toStdString(),
+        "UPDATE accounts_dep.fatigue SET id_nom=5, id_o=7778, id_p=12, cnt=3, price=12.35, i_holiday=0, i_night=0 "
+        "where id=901");
 }
 
 TEST(HouseholdRecord, DeleteStatement)
@@ -100,18 +102,22 @@ TEST(HouseholdRecord, DeleteStatement)
 TEST(HouseholdRecord, DayCellStatements)
 {
     const HouseholdDay day = exampleDay();
-    EXPECT_EQ(HouseholdHoursSql(day).toStdString(),
-              "select sum(f.cnt) as tim from accounts_dep.fatigue f where f.id_p =12  and f.id_o=7778 and i_night=1 and "
-              "id_nom=5 and f.d_date =to_date('09.03.2024', 'DD.MM.YYYY') group by f.id_p, f.d_date");
-    EXPECT_EQ(HouseholdRowCountSql(day).toStdString(),
-              "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=12 and i_type=7778 and month=3 and year=2024 "
-              "and id_nom=5 and i_night=1");
-    EXPECT_EQ(HouseholdCellUpdateSql(day, "7").toStdString(),
-              "update accounts_dep.h_tabel set d9=7 where w_id=12 and i_type=7778 and month=3 and year=2024 and i_night=1 "
-              "and id_nom=5");
-    EXPECT_EQ(HouseholdRowInsertSql(day, "7").toStdString(),
-              "insert into accounts_dep.h_tabel(i_type, w_id, month, year, d9, i_night, id_nom) values(7778, 12, 3, 2024, 7, "
-              "1, 5)");
+    EXPECT_EQ(
+        HouseholdHoursSql(day).toStdString(),
+        "select sum(f.cnt) as tim from accounts_dep.fatigue f where f.id_p =12  and f.id_o=7778 and i_night=1 and "
+        "id_nom=5 and f.d_date =to_date('09.03.2024', 'DD.MM.YYYY') group by f.id_p, f.d_date");
+    EXPECT_EQ(
+        HouseholdRowCountSql(day).toStdString(),
+        "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=12 and i_type=7778 and month=3 and year=2024 "
+        "and id_nom=5 and i_night=1");
+    EXPECT_EQ(
+        HouseholdCellUpdateSql(day, "7").toStdString(),
+        "update accounts_dep.h_tabel set d9=7 where w_id=12 and i_type=7778 and month=3 and year=2024 and i_night=1 "
+        "and id_nom=5");
+    EXPECT_EQ(
+        HouseholdRowInsertSql(day, "7").toStdString(),
+        "insert into accounts_dep.h_tabel(i_type, w_id, month, year, d9, i_night, id_nom) values(7778, 12, 3, 2024, 7, "
+        "1, 5)");
     const DayCellStatements cell = HouseholdDayCell(day);
     EXPECT_EQ(cell.hoursSql, HouseholdHoursSql(day));
     EXPECT_EQ(cell.rowCountSql, HouseholdRowCountSql(day));
@@ -128,7 +134,8 @@ TEST(HouseholdRecord, LockKeyIsTheRowsKey)
     for (auto change : std::initializer_list<void (*)(HouseholdDay&)>{
              [](HouseholdDay& x) { x.workerId = 13; }, [](HouseholdDay& x) { x.kind = kHouseholdWorks; },
              [](HouseholdDay& x) { x.night = false; }, [](HouseholdDay& x) { x.groupId = 6; },
-             [](HouseholdDay& x) { x.date = QDate(2024, 4, 9); }, [](HouseholdDay& x) { x.date = QDate(2025, 3, 9); }}) {
+             [](HouseholdDay& x) { x.date = QDate(2024, 4, 9); },
+             [](HouseholdDay& x) { x.date = QDate(2025, 3, 9); }}) {
         HouseholdDay changed = day;
         change(changed);
         EXPECT_NE(HouseholdDayRowLockKey(changed), HouseholdDayRowLockKey(day));
@@ -143,12 +150,13 @@ TEST(HouseholdRecord, DayOfARecord)
 
 TEST(HouseholdRecord, RecalculationOfAMonthWithoutTheProductsInItsSums)
 {
-    EXPECT_EQ(RecalculateAveragePriceSql(3, 2024).toStdString(),
-              "UPDATE accounts_dep.fatigue f SET price=coalesce((select case when coalesce(sum(s.time),0)::numeric(10,2)=0 "
-              "then 0 else  coalesce(sum((s.kol_vo-s.brak)*(s.cena+s.cena*f.i_holiday+s.cena*f.i_night*0.2))/sum(time),0)"
-              "::numeric(10,2) end as price  from accounts_dep.smena s, accounts_dep.person p where  s.data<'01.4.2024' and "
-              "s.data>='01.3.2024' and p.id=s.w_id and p.id=f.id_p group by p.id order by fio),0) where i_mnth = 3 and "
-              "i_year = 2024 and id_o =7778");
+    EXPECT_EQ(
+        RecalculateAveragePriceSql(3, 2024).toStdString(),
+        "UPDATE accounts_dep.fatigue f SET price=coalesce((select case when coalesce(sum(s.time),0)::numeric(10,2)=0 "
+        "then 0 else  coalesce(sum((s.kol_vo-s.brak)*(s.cena+s.cena*f.i_holiday+s.cena*f.i_night*0.2))/sum(time),0)"
+        "::numeric(10,2) end as price  from accounts_dep.smena s, accounts_dep.person p where  s.data<'01.4.2024' and "
+        "s.data>='01.3.2024' and p.id=s.w_id and p.id=f.id_p group by p.id order by fio),0) where i_mnth = 3 and "
+        "i_year = 2024 and id_o =7778");
 }
 
 TEST(HouseholdRecord, RecalculationInDecemberRunsToTheNextYear)
