@@ -7,6 +7,7 @@
 #include "base/LoginRole.h"
 #include "base/Startup.h"
 #include "base/Unit6.h"
+#include "household/Unit25.h"
 #include "household/Unit26.h"
 #include "reference/Unit3.h"
 #include "reference/Unit4.h"
@@ -529,7 +530,7 @@ void TForm1::Button4Click()
 
 void TForm1::Button5Click()
 {
-    // The household works journal opens here on the journal date once it is part of the program.
+    Form25->ShowForDate(DateT->date());
 }
 
 void TForm1::Button8Click()
