@@ -22,7 +22,7 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver's wide character
 
 // A row buffer of about this many bytes: large enough that a fetch is worth its call, small
 // enough for wide text columns.
-constexpr qsizetype kBlockBytes = 2 * 1024 * 1024;
+constexpr qsizetype kBlockBytes = 512 * 1024;
 constexpr SQLULEN kMaxRowsPerBlock = 1000;
 // Texts longer than this many characters are bound at this width; a longer value is then read
 // whole on its own.
