@@ -3,7 +3,7 @@
 // statements into /dev/null.
 #include "Bench.h"
 #include "Program.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "journal/Unit1.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "DirectXlsx.h"
 #include "Program.h"
 #include "SheetCapture.h"
-#include "app/Excel.h"
-#include "app/Unit6.h"
+#include "base/Excel.h"
+#include "base/Unit6.h"
 #include "platform/sheet/Workbook.h"
 #include "reference/Unit4.h"
 

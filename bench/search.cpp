@@ -3,7 +3,7 @@
 // then erased again.
 #include "Bench.h"
 #include "Program.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "reference/Unit4.h"
 
 #include <QApplication>

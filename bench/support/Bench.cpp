@@ -1,6 +1,6 @@
 #include "Bench.h"
 
-#include "app/ConnectionString.h"
+#include "base/ConnectionString.h"
 
 #include <QFile>
 #include <QProcess>

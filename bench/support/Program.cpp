@@ -2,7 +2,7 @@
 
 #include "Bench.h"
 #include "app/Forms.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 
 #include "platform/ui/Form.h"
 

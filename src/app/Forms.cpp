@@ -26,14 +26,22 @@ void destroy(T*& form)
 
 }  // namespace
 
+ui::Form* CreateLoginWindow()
+{
+    if (!Form23) {
+        Form23 = new TForm23();
+        Form1->ExitTimer = Form23->Timer1;
+    }
+    return Form23;
+}
+
 void CreateForms()
 {
     // At start-up the journal and the login exist already (the journal creates the login while
     // it is created); a test creates them here on its own connected data module.
     if (!Form1)
         Form1 = new TForm1();
-    if (!Form23)
-        Form23 = new TForm23();
+    CreateLoginWindow();
     Form2 = new TForm2();
     Form3 = new TForm3();
     Form4 = new TForm4();

@@ -1,6 +1,6 @@
 // The program's entry.
 #include "app/Forms.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "journal/Unit1.h"
 #include "platform/ui/Messages.h"
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     int result = 1;
     try {
         Form1 = new TForm1();
-        if (Form1->FormCreate(QApplication::arguments())) {
+        if (Form1->FormCreate(QApplication::arguments(), CreateLoginWindow)) {
             CreateForms();
             result = app.exec();
         }

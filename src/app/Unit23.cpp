@@ -1,6 +1,6 @@
 #include "Unit23.h"
 
-#include "Unit6.h"
+#include "base/LoginRole.h"
 #include "journal/Unit1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
@@ -11,22 +11,6 @@
 #include <QWidget>
 
 TForm23* Form23 = nullptr;
-
-namespace {
-
-void disable(std::initializer_list<QWidget*> controls)
-{
-    for (QWidget* control : controls)
-        control->setEnabled(false);
-}
-
-void disable(std::initializer_list<QAction*> items)
-{
-    for (QAction* item : items)
-        item->setEnabled(false);
-}
-
-}  // namespace
 
 TForm23::TForm23()
 {
@@ -73,34 +57,16 @@ void TForm23::FormActivate()
 
 void TForm23::Button1Click()
 {
-    Form1->CurShift = 1;
-    Form1->LoginWord = Edit1->text().trimmed();
-    const LoginRole role = RoleOfWord(Form1->LoginWord);
-    // Only the full access keeps the time sheets.
-    Form1->N11->setEnabled(role == LoginRole::FullAccess);
-    SetShiftExclusionMarks();
-    switch (role) {
-    case LoginRole::Viewer:
-        disable({Form1->Button1, Form1->Button2, Form1->Button3, Form1->RadioButton1, Form1->RadioButton2,
-                 Form1->RadioButton3, Form1->RadioButton4, Form1->CBox1, Form1->Button8, Form1->DBGrid2, Form1->DateT});
-        disable({Form1->N2, Form1->N11});
-        break;
-    case LoginRole::Supervisor:
-        disable({Form1->Button2, Form1->Button3});
-        disable({Form1->N2, Form1->N11});
-        break;
-    case LoginRole::FinishedProductsViewer:
-        disable({Form1->Button1, Form1->Button2, Form1->Button3});
-        disable({Form1->N2, Form1->N11});
-        break;
-    case LoginRole::FullAccess:
-        break;
-    case LoginRole::None:
+    const QString word = Edit1->text().trimmed();
+    const LoginRole role = RoleOfWord(word);
+    // The journal takes the word and the role before a wrong word is said, as it did for the
+    // tries before; the next try sets them again.
+    Form1->ApplyLogin(word, role);
+    if (role == LoginRole::None) {
         // The window stays with the word as typed, for another try.
         ui::showError(QStringLiteral("Введены неверные данные."));
         return;
     }
-    ApplyRoleToReportsWindow(role);
     ShowJournal();
 }
 
@@ -131,19 +97,4 @@ void TForm23::CloseLogin()
 void TForm23::Timer1Timer()
 {
     ui::terminateApplication();
-}
-
-void SetShiftExclusionMarks()
-{
-    for (int shift = 1; shift <= 4; ++shift)
-        DataModule6->ShiftQuery(shift).param(QStringLiteral("ok")).setText(QStringLiteral("ta"));
-}
-
-void ApplyRoleToReportsWindow(LoginRole role)
-{
-    // The summary reports window is not part of the program yet. Once it is: the supervisor and
-    // the finished-products viewer lose its Button1, Button2, Button4 and Button6; the
-    // finished-products viewer also gets RadioGroup1 set to its item 1 ("Готовая продукция")
-    // and disabled.
-    Q_UNUSED(role);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LoginRole.h"
+#include "base/LoginRole.h"
 #include "platform/ui/Form.h"
 
 #include <QLineEdit>
@@ -35,14 +35,5 @@ private:
     void ShowJournal();
     void CloseLogin();
 };
-
-// The exclusion mark of the four shift queries: a value never written, so every record whose
-// mark is set is listed.
-void SetShiftExclusionMarks();
-
-// The role's settings in the summary reports window (its report buttons, the product-kind
-// choice). That window is not part of the program yet: this is where its settings are made once
-// it is; until then the login leaves it alone.
-void ApplyRoleToReportsWindow(LoginRole role);
 
 extern TForm23* Form23;

@@ -2,12 +2,11 @@
 
 #include "ProductionDayCell.h"
 #include "Unit11.h"
-#include "app/BuildStamp.h"
-#include "app/BuildVersion.h"
-#include "app/LoginRole.h"
-#include "app/Startup.h"
-#include "app/Unit23.h"
-#include "app/Unit6.h"
+#include "base/BuildStamp.h"
+#include "base/BuildVersion.h"
+#include "base/LoginRole.h"
+#include "base/Startup.h"
+#include "base/Unit6.h"
 #include "household/Unit26.h"
 #include "reference/Unit3.h"
 #include "reference/Unit4.h"
@@ -24,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
@@ -249,18 +247,61 @@ void TForm1::AttachDataModule()
     ShowShift(CurShift);
 }
 
-bool TForm1::FormCreate(const QStringList& arguments)
+bool TForm1::FormCreate(const QStringList& arguments, const std::function<ui::Form*()>& createMainWindow)
 {
-    const bool connected = ConnectDataModule(arguments, [this] {
+    ui::Form* mainWindow = nullptr;
+    const bool connected = ConnectDataModule(arguments, [&] {
         AttachDataModule();
-        if (!Form23)
-            Form23 = new TForm23();
+        mainWindow = createMainWindow();
     });
     if (!connected)
         return false;
     // The login window is the first to be complete: it is the program's main window, shown at once.
-    ui::ModalRunner::showMain(*Form23);
+    ui::ModalRunner::showMain(*mainWindow);
     return true;
+}
+
+namespace {
+
+void disable(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* control : controls)
+        control->setEnabled(false);
+}
+
+void disable(std::initializer_list<QAction*> items)
+{
+    for (QAction* item : items)
+        item->setEnabled(false);
+}
+
+}  // namespace
+
+void TForm1::ApplyLogin(const QString& word, LoginRole role)
+{
+    CurShift = 1;
+    LoginWord = word;
+    // Only the full access keeps the time sheets.
+    N11->setEnabled(role == LoginRole::FullAccess);
+    DataModule6->SetShiftExclusionMarks();
+    switch (role) {
+    case LoginRole::Viewer:
+        disable({Button1, Button2, Button3, RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1, Button8,
+                 DBGrid2, DateT});
+        disable({N2, N11});
+        break;
+    case LoginRole::Supervisor:
+        disable({Button2, Button3});
+        disable({N2, N11});
+        break;
+    case LoginRole::FinishedProductsViewer:
+        disable({Button1, Button2, Button3});
+        disable({N2, N11});
+        break;
+    case LoginRole::FullAccess:
+    case LoginRole::None:
+        break;
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -405,32 +446,30 @@ void TForm1::DBGrid2DblClick()
 void TForm1::Button1Click()
 {
     CurQuery = &DataModule6->ShiftQuery(CurShift);
-    Form11->ClearForNewRecord(DateT->date());
-    Form11->setCaption(QStringLiteral("Заведение новой позиции (11)"));
-    Form11->Tag = 1;
-    Form11->ShowModal();
+    Form11->ShowToAdd(DateT->date());
 }
 
 void TForm1::Button2Click()
+{
+    ChangeCurrentRecord(false);
+}
+
+void TForm1::N21Click()
+{
+    ChangeCurrentRecord(true);
+}
+
+void TForm1::ChangeCurrentRecord(bool copy)
 {
     CurQuery = &DataModule6->ShiftQuery(CurShift);
     if (!CurQuery->active() || CurQuery->isEmpty())
         return;
     const int row = CurQuery->recNo();
-    Form11->setCaption(QStringLiteral("Изменение данных о позиции (11)"));
-    if (Form11->Tag != 3)
-        Form11->Tag = 2;
-    Form11->FillFromRecord(*CurQuery);
-    Form11->ShowModal();
+    if (copy)
+        Form11->ShowToCopy(*CurQuery);
+    else
+        Form11->ShowToChange(*CurQuery);
     CurQuery->setRecNo(row);
-}
-
-void TForm1::N21Click()
-{
-    // A copy is the change of the current record, saved as a new one.
-    Form11->Tag = 3;
-    const auto idle = qScopeGuard([] { Form11->Tag = 0; });
-    Button2Click();
 }
 
 void TForm1::Button3Click()
@@ -440,7 +479,7 @@ void TForm1::Button3Click()
     if (!q.active() || q.field(QStringLiteral("id")).asString().isEmpty())
         return;
     dm.DelSmena.sql().clear();
-    dm.DelSmena.sql().add(QStringLiteral("delete from accounts_dep.smena where id=") + q.field(QStringLiteral("id")).asString());
+    dm.DelSmena.sql().add(DeleteRecordSql(q.field(QStringLiteral("id")).asInteger()));
     if (!ui::ask(QStringLiteral("Удалить позицию из списка?"))) {
         q.close();
         q.open();
@@ -565,8 +604,8 @@ void TForm1::CheckVersion()
     }
     ver->close();
     if (newerRecorded) {
-        if (Form23)
-            Form23->Timer1->start();
+        if (ExitTimer)
+            ExitTimer->start();
         ui::showError(QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
         ui::terminateApplication();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LoginRole.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Form.h"
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 // The shift journal: the production records of one date and shift, their acceptance by the
@@ -24,9 +26,14 @@ public:
     TForm1();
 
     // The start-up step that runs while the journal is created, before any other window exists:
-    // connects the data module from the command line and creates and shows the login window.
-    // False when the connection failed (the user has been told; the program ends).
-    bool FormCreate(const QStringList& arguments);
+    // connects the data module from the command line, creates the program's main window (the
+    // login) with createMainWindow and shows it. False when the connection failed (the user has
+    // been told; the program ends).
+    bool FormCreate(const QStringList& arguments, const std::function<ui::Form*()>& createMainWindow);
+
+    // What the login sets in the journal: the first shift, the word typed and the controls the
+    // role leaves available (a control disabled stays so for the run).
+    void ApplyLogin(const QString& word, LoginRole role);
 
     // Compares the program's build with the newest build recorded in the database (see .cpp).
     void CheckVersion();
@@ -84,6 +91,8 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* N21 = nullptr;
     QTimer* Timer1 = nullptr;
+    // The main window's timer that ends the program a few seconds after a refused build.
+    QTimer* ExitTimer = nullptr;
 
     QMenuBar* MainMenu1 = nullptr;
     QAction* N2 = nullptr;  // "Справочники"
@@ -122,6 +131,8 @@ private:
     void AttachDataModule();
     void ConnectHandlers();
     void ShowShift(int shift);
+    // "Изменить" and "Копия": the dialog on the current record of the shift shown.
+    void ChangeCurrentRecord(bool copy);
     // Closes the four shift queries, sets their date and opens them in order.
     void OpenShiftQueries(const QDate& date);
     void ReopenShiftQueries();

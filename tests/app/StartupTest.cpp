@@ -3,7 +3,7 @@
 #include "TestDatabase.h"
 #include "app/Forms.h"
 #include "app/Unit23.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "journal/Unit1.h"
 #include "platform/ui/Application.h"
 
@@ -27,7 +27,7 @@ TEST_F(StartupTest, TheJournalConnectsAndShowsTheLogin)
 {
     TestDatabase db;
     Form1 = new TForm1();
-    ASSERT_TRUE(Form1->FormCreate({"tabel", db.name(), "localhost"}));
+    ASSERT_TRUE(Form1->FormCreate({"tabel", db.name(), "localhost"}, CreateLoginWindow));
     ASSERT_NE(Form23, nullptr);
     EXPECT_TRUE(DataModule6->ADO_DB.isOpen());
     EXPECT_TRUE(Form23->isVisible());
@@ -43,7 +43,7 @@ TEST_F(StartupTest, TheJournalConnectsAndShowsTheLogin)
 TEST_F(StartupTest, AnUnreachableServerGivesOneMessageAndNoWindow)
 {
     Form1 = new TForm1();
-    EXPECT_FALSE(Form1->FormCreate({"tabel", "torvek_erp", "127.0.0.2"}));
+    EXPECT_FALSE(Form1->FormCreate({"tabel", "torvek_erp", "127.0.0.2"}, CreateLoginWindow));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QString::fromUtf8("Подключение к БД отсутсвует!!!"));
     EXPECT_EQ(messages.last().caption, QString::fromUtf8("Ошибка!"));

@@ -1,7 +1,7 @@
 #include "AppTest.h"
 #include "TestBuildStamp.h"
 #include "app/Unit23.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "journal/Unit1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ModalRunner.h"

@@ -2,7 +2,7 @@
 
 #include "AppTest.h"
 #include "app/Unit23.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "journal/Unit1.h"
 
 #include <QTest>

@@ -1,6 +1,8 @@
 #include "DbTest.h"
 #include "platform/data/DbError.h"
 
+#include <functional>
+
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted)
 {
     auto count = [&] { return database->scalar("select count(*) from accounts_dep.person").toInt(); };
@@ -67,4 +69,28 @@ TEST_F(DbTest, KeyLocksHoldUntilTheTransactionEnds)
         tx.commit();
     }
     EXPECT_EQ(database->scalar(held).toInt(), 0);
+}
+
+// Refusals carry the SQLSTATE the driver reported, from a statement and from a commit alike.
+TEST_F(DbTest, ErrorsCarryTheDriversSqlState)
+{
+    connection->execute("create table t (id integer primary key, p integer references t (id) deferrable initially deferred)");
+    connection->execute("insert into t values (1, null)");
+    auto stateOf = [&](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const db::DbError& e) {
+            return e.sqlState();
+        }
+        return QString();
+    };
+    EXPECT_EQ(stateOf([&] { connection->execute("insert into t values (1, null)"); }), "23505");
+    EXPECT_EQ(stateOf([&] { connection->execute("select 1/0"); }), "22012");
+    EXPECT_EQ(stateOf([&] {
+                  auto tx = connection->transaction();
+                  connection->execute("insert into t values (2, 99)");
+                  tx.commit();
+              }),
+              "23503");
+    EXPECT_EQ(database->scalar("select count(*) from t").toInt(), 1);
 }

@@ -140,28 +140,4 @@ TEST(DecimalInput, KeysEnterDigitsAndOnePointCharacter)
     EXPECT_EQ(box.text(), "2.3.");
 }
 
-TEST(DbErrors, ForeignKeyRefusalsAreSaidPlainly)
-{
-    const db::DbError deleting = db::DbError::fromDriver(
-        "ERROR: update or delete on table \"person\" violates foreign key constraint \"smena_w_id_fkey\" on table \"smena\"\n"
-        "DETAIL: Key (id)=(1) is still referenced from table \"smena\".;\nError while executing the query",
-        "QODBC: Unable to execute statement");
-    EXPECT_EQ(deleting.text(), "Удаление невозможно: на запись ссылаются записи журнала смен.");
-    EXPECT_EQ(deleting.constraintName(), "smena_w_id_fkey");
-
-    const db::DbError inserting = db::DbError::fromDriver(
-        "ERROR: insert or update on table \"smena\" violates foreign key constraint \"smena_w_id_fkey\"\n"
-        "DETAIL: Key (w_id)=(99) is not present in table \"person\".",
-        "");
-    EXPECT_EQ(inserting.text(), "Запись не сохранена: связанная запись не найдена, её мог удалить другой пользователь.");
-
-    EXPECT_EQ(db::DbError::plainForeignKeyText("UPDATE или DELETE в таблице \"vid_oper\" нарушает ограничение внешнего "
-                                                "ключа \"oper_vid_fkey\" таблицы \"oper\""),
-              "Удаление невозможно: на запись ссылаются расценки.");
-    // The schema's own refusals and other errors stay as they are.
-    EXPECT_EQ(db::DbError::plainForeignKeyText("Удаление невозможно: по изделию есть расценки."),
-              "Удаление невозможно: по изделию есть расценки.");
-    EXPECT_EQ(db::DbError::plainForeignKeyText("relation \"x\" does not exist"), "relation \"x\" does not exist");
-}
-
 }  // namespace

@@ -1,6 +1,6 @@
 #include "OtherCopy.h"
 #include "ReferenceFixture.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReferenceFixture.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "reference/Unit4.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "OtherCopy.h"
 #include "ReferenceFixture.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupBox.h"
 #include "reference/Unit3.h"

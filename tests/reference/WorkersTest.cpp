@@ -1,5 +1,5 @@
 #include "ReferenceFixture.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupBox.h"
 #include "reference/Unit2.h"

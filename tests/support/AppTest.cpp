@@ -1,7 +1,7 @@
 #include "AppTest.h"
 
 #include "app/Forms.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "platform/ui/Application.h"
 
 void AppTest::SetUp()

@@ -1,7 +1,7 @@
 // The build texts of the program under test: fixed, and changed by tests that play another build.
 #include "TestBuildStamp.h"
 
-#include "app/BuildStamp.h"
+#include "base/BuildStamp.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "app/ConnectionString.h"
+#include "base/ConnectionString.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -99,11 +99,13 @@ BoundColumn columnFor(Kind kind, int length)
     return {};
 }
 
-QString diagnostics(SQLHSTMT stmt)
+// The driver's error on the statement: its messages and the SQLSTATE of the first.
+[[noreturn]] void fail(SQLHSTMT stmt, const char* what)
 {
     QStringList texts;
+    QString sqlState;
     for (SQLSMALLINT i = 1;; ++i) {
-        SQLWCHAR state[SQL_SQLSTATE_SIZE + 1];
+        SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
         SQLWCHAR message[SQL_MAX_MESSAGE_LENGTH + 1];
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
@@ -111,15 +113,12 @@ QString diagnostics(SQLHSTMT stmt)
             SQLGetDiagRecW(SQL_HANDLE_STMT, stmt, i, state, &native, message, SQL_MAX_MESSAGE_LENGTH, &length);
         if (!SQL_SUCCEEDED(r))
             break;
+        if (i == 1)
+            sqlState = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), SQL_SQLSTATE_SIZE);
         texts << QString::fromUtf16(reinterpret_cast<const char16_t*>(message),
                                     std::min<qsizetype>(length, SQL_MAX_MESSAGE_LENGTH));
     }
-    return texts.join(QLatin1Char(' '));
-}
-
-[[noreturn]] void fail(SQLHSTMT stmt, const char* what)
-{
-    throw DbError::fromDriver(diagnostics(stmt), QString::fromLatin1(what));
+    throw DbError::fromDriver(texts.join(QLatin1Char(' ')), QString::fromLatin1(what), sqlState);
 }
 
 // The value of a text that did not fit its bound width, read whole from its row.

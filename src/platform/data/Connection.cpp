@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "DriverError.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -14,11 +15,6 @@ QString nextConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("tabel_connection_%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-DbError errorOf(const QSqlError& e)
-{
-    return DbError::fromDriver(e.databaseText(), e.driverText());
 }
 
 }  // namespace
@@ -39,7 +35,7 @@ void Connection::open()
                                                      : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     db.setDatabaseName(m_connectionString);
     if (!db.open())
-        throw errorOf(db.lastError());
+        throw errorOf(db);
     for (const QString& statement : m_sessionStatements)
         execute(statement);
 }
@@ -74,7 +70,7 @@ int Connection::execute(const QString& sql)
 {
     QSqlQuery q(database());
     if (!q.exec(sql))
-        throw errorOf(q.lastError());
+        throw errorOf(q);
     return q.numRowsAffected();
 }
 
@@ -86,7 +82,7 @@ void Connection::lockKey(const QString& key)
     q.prepare(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"));
     q.addBindValue(key);
     if (!q.exec())
-        throw errorOf(q.lastError());
+        throw errorOf(q);
 }
 
 void Connection::begin()
@@ -94,7 +90,7 @@ void Connection::begin()
     if (m_depth == 0) {
         QSqlDatabase db = database();
         if (!db.transaction())
-            throw errorOf(db.lastError());
+            throw errorOf(db);
         m_rollbackOnly = false;
     }
     ++m_depth;
@@ -123,9 +119,9 @@ void Connection::finish(bool commit)
         return;
     }
     if (!db.commit()) {
-        const QSqlError e = db.lastError();
+        const DbError e = errorOf(db);
         db.rollback();
-        throw errorOf(e);
+        throw e;
     }
 }
 

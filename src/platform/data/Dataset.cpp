@@ -3,6 +3,7 @@
 #include "BlockFetch.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "DriverError.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -78,11 +79,6 @@ void Field::clear() const
 // ---- Dataset -------------------------------------------------------------------------------
 
 namespace {
-
-DbError queryError(const QSqlQuery& q)
-{
-    return DbError::fromDriver(q.lastError().databaseText(), q.lastError().driverText());
-}
 
 QVariant typedNull(FieldType type)
 {
@@ -201,7 +197,7 @@ void Dataset::loadSnapshot(QSqlQuery& query)
             rows.push_back(std::move(row));
         }
         if (query.lastError().isValid())
-            throw queryError(query);
+            throw errorOf(query);
     }
 
     m_columns = std::move(columns);
@@ -566,11 +562,11 @@ Dataset::Returned Dataset::writeBack(const QString& sql, const QVariantList& val
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q.prepare(sql))
-        throw queryError(q);
+        throw errorOf(q);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw queryError(q);
+        throw errorOf(q);
     Returned returned;
     if (q.isSelect() && q.next()) {
         const QSqlRecord r = q.record();

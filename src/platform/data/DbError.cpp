@@ -1,6 +1,5 @@
 #include "DbError.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
 namespace db {
@@ -27,51 +26,28 @@ namespace {
 
 QString constraintIn(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("constraint \"([^\"]+)\""));
+    // The server names it in English or, under a Russian locale, as "ограничение … "name"".
+    static const QRegularExpression re(QStringLiteral("(?:constraint|ограничение[^\"]*) \"([^\"]+)\""));
     const auto m = re.match(text);
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// What the rows of a table are to a clerk, for the refusal of a delete they still refer to.
-QString rowsOf(const QString& table)
+DbError::Wording& wording()
 {
-    static const QHash<QString, QString> words{
-        {QStringLiteral("smena"), QStringLiteral("записи журнала смен")},
-        {QStringLiteral("fatigue"), QStringLiteral("записи хоз. работ")},
-        {QStringLiteral("oper"), QStringLiteral("расценки")},
-        {QStringLiteral("norm"), QStringLiteral("нормативы")},
-        {QStringLiteral("h_tabel"), QStringLiteral("строки табеля")},
-        {QStringLiteral("gds_and_srv"), QStringLiteral("изделия")},
-    };
-    return words.value(table, QStringLiteral("другие данные"));
+    static DbError::Wording instance;
+    return instance;
 }
 
 }  // namespace
 
-QString DbError::constraintName() const
+void DbError::setWording(Wording w)
 {
-    return m_constraint.isEmpty() ? constraintIn(m_text) : m_constraint;
+    wording() = std::move(w);
 }
 
-QString DbError::plainForeignKeyText(const QString& serverText)
+QString DbError::constraintName() const
 {
-    static const QRegularExpression foreignKey(
-        QStringLiteral("violates foreign key constraint|нарушает ограничение внешнего ключа"));
-    if (!serverText.contains(foreignKey))
-        return serverText;
-    // "update or delete on table "person" violates foreign key constraint "…" on table "smena"":
-    // the last table named in the first line is the one whose rows still refer to the row.
-    const QString firstLine = serverText.section(QLatin1Char('\n'), 0, 0);
-    static const QRegularExpression deleting(QStringLiteral("^(update or delete|UPDATE или DELETE)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (firstLine.contains(deleting)) {
-        static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
-        QString table;
-        for (auto it = quoted.globalMatch(firstLine); it.hasNext();)
-            table = it.next().captured(1);
-        return QStringLiteral("Удаление невозможно: на запись ссылаются %1.").arg(rowsOf(table));
-    }
-    return QStringLiteral("Запись не сохранена: связанная запись не найдена, её мог удалить другой пользователь.");
+    return constraintIn(serverText());
 }
 
 QString DbError::cleanServerText(const QString& databaseText)
@@ -87,15 +63,19 @@ QString DbError::cleanServerText(const QString& databaseText)
     return text.trimmed();
 }
 
-DbError DbError::fromDriver(const QString& databaseText, const QString& driverText)
+DbError DbError::fromDriver(const QString& databaseText, const QString& driverText, const QString& sqlState)
 {
     const QString server = cleanServerText(databaseText);
-    if (!server.isEmpty()) {
-        DbError error(plainForeignKeyText(server));
-        error.m_constraint = constraintIn(server);
-        return error;
+    DbError error(server.isEmpty() ? driverText.trimmed() : server);
+    error.m_sqlState = sqlState;
+    if (wording()) {
+        const QString worded = wording()(error);
+        if (worded != error.m_text) {
+            error.m_serverText = error.m_text;
+            error.m_text = worded;
+        }
     }
-    return DbError(driverText.trimmed());
+    return error;
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace db {
@@ -13,24 +14,35 @@ public:
 
     const QString& text() const { return m_text; }
 
+    // The server's message as it came (without the driver's decorations); text() unless the
+    // program worded it for its users.
+    const QString& serverText() const { return m_serverText.isEmpty() ? m_text : m_serverText; }
+
+    // The SQLSTATE the driver reported ("23505"), or an empty text.
+    const QString& sqlState() const { return m_sqlState; }
+    bool isUniqueViolation() const { return m_sqlState == QLatin1String("23505"); }
+    bool isForeignKeyViolation() const { return m_sqlState == QLatin1String("23503"); }
+
     // Name of the constraint the server reported as violated, or an empty text.
     QString constraintName() const;
 
-    // Builds the error from the texts QtSql reports for a failed ODBC call.
-    static DbError fromDriver(const QString& databaseText, const QString& driverText);
+    // Builds the error from the texts QtSql reports for a failed ODBC call and the SQLSTATE the
+    // driver gave, worded by the program's wording when one is set.
+    static DbError fromDriver(const QString& databaseText, const QString& driverText, const QString& sqlState = QString());
 
     // The server's message out of the driver's text: "ERROR: x;\nError while executing the query" -> "x".
     static QString cleanServerText(const QString& databaseText);
 
-    // A foreign-key refusal in the server's own words (table and constraint names, in English
-    // or Russian) said plainly for the user; any other message is returned as it is. The schema
-    // refuses such deletes itself in the program's words; this text is met only when a check of
-    // the server's keys comes first, as when two copies of the program write at once.
-    static QString plainForeignKeyText(const QString& serverText);
+    // How the program words a server's refusal for its users (a foreign key named by its
+    // tables means nothing to a clerk). Set once by the program; the text it returns becomes
+    // text(). Without one, text() is the server's own message.
+    using Wording = std::function<QString(const DbError&)>;
+    static void setWording(Wording wording);
 
 private:
     QString m_text;
-    QString m_constraint;  // kept when the text is made plain
+    QString m_serverText;  // kept when the program words the text
+    QString m_sqlState;
 };
 
 // A value given to a field that does not fit the field's type ("abc" for a price).

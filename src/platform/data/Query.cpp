@@ -3,6 +3,7 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "DriverError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,7 +58,7 @@ void Table::open()
         sql += QStringLiteral(" order by ") + QString(m_indexFieldNames).replace(QLatin1Char(';'), QLatin1Char(','));
     QSqlQuery q = snapshotQuery(connection());
     if (!q.exec(sql))
-        throw DbError::fromDriver(q.lastError().databaseText(), q.lastError().driverText());
+        throw errorOf(q);
     loadSnapshot(q);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "DriverError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,9 +17,7 @@ void Statement::run(Connection& connection, QSqlQuery& query) const
     if (text.trimmed().isEmpty())
         throw DbError(QStringLiteral("Текст запроса пуст"));
     const ParsedStatement parsed = parseParameters(text);
-    auto fail = [&query] {
-        return DbError::fromDriver(query.lastError().databaseText(), query.lastError().driverText());
-    };
+    auto fail = [&query] { return errorOf(query); };
     bool ok;
     if (parsed.order.isEmpty()) {
         ok = query.exec(text);

@@ -1,6 +1,6 @@
 #include "AppTest.h"
-#include "app/Startup.h"
-#include "app/Unit6.h"
+#include "base/Startup.h"
+#include "base/Unit6.h"
 #include "platform/data/DbError.h"
 
 using DataModuleTest = AppTest;

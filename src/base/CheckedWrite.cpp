@@ -16,7 +16,7 @@ bool WriteUnlessExists(const QString& lockKey, const QString& countSql, const QS
         transaction.commit();
         return true;
     } catch (const db::DbError& e) {
-        if (uniqueConstraint.isEmpty() || e.constraintName() != uniqueConstraint)
+        if (!e.isUniqueViolation() || e.constraintName() != uniqueConstraint)
             throw;
         ui::showError(duplicateMessage);
         return false;

@@ -1,5 +1,5 @@
 #include "ReferenceFixture.h"
-#include "app/Unit6.h"
+#include "base/Unit6.h"
 #include "household/Unit26.h"
 #include "household/Unit29.h"
 #include "platform/ui/DbGrid.h"

@@ -1,4 +1,4 @@
-#include "app/BuildVersion.h"
+#include "base/BuildVersion.h"
 
 #include <gtest/gtest.h>
 

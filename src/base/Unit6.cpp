@@ -1,5 +1,6 @@
 #include "Unit6.h"
 
+#include "ErrorWording.h"
 #include "platform/ui/Messages.h"
 
 TDataModule6* DataModule6 = nullptr;
@@ -80,6 +81,7 @@ QStringList smenaLines(int shift)
 TDataModule6::TDataModule6(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DataModule6"));
+    db::DbError::setWording(WordForUser);
     ADO_DB.setSessionStatements({QStringLiteral("SET DateStyle TO 'ISO, DMY'"), QStringLiteral("SET jit TO off")});
     SetUpStatements();
 }
@@ -203,4 +205,10 @@ db::Query& TDataModule6::HTabelQuery(int shift)
     default:
         return H_Tabel_1;
     }
+}
+
+void TDataModule6::SetShiftExclusionMarks()
+{
+    for (int shift = 1; shift <= 4; ++shift)
+        ShiftQuery(shift).param(QStringLiteral("ok")).setText(QStringLiteral("ta"));
 }

@@ -1,7 +1,7 @@
 #include "MessageRecorder.h"
 #include "SheetCapture.h"
 #include "XlsxReader.h"
-#include "app/Excel.h"
+#include "base/Excel.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

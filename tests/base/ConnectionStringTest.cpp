@@ -1,4 +1,4 @@
-#include "app/ConnectionString.h"
+#include "base/ConnectionString.h"
 
 #include <gtest/gtest.h>
 

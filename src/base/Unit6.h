@@ -51,6 +51,10 @@ public:
     db::Command Oper_ed{ADO_DB};
     db::Command Oper_del{ADO_DB};
 
+    // The exclusion mark of the four shift queries set at login: a value never written, so every
+    // record whose mark is set is listed.
+    void SetShiftExclusionMarks();
+
     // The shift query of a journal shift: Smena1 … Smena4, Smena1 for any other number.
     db::Query& ShiftQuery(int shift);
     // The time-sheet query of a shift tab: H_Tabel_1 … H_Tabel_3.
