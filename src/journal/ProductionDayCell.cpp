@@ -1,20 +1,5 @@
 #include "ProductionDayCell.h"
 
-#include "base/Unit6.h"
-#include "platform/data/Values.h"
-
-#include <QStringList>
-
-namespace {
-
-// Runs a statement through Control and reads its integer column (0 without a row).
-int readNumber(const QString& sql, const QString& column)
-{
-    return int(db::toLargeInt(DataModule6->ControlValue(sql, column)));
-}
-
-}  // namespace
-
 QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date)
 {
     return QStringLiteral("h_tabel production %1 %2 %3 %4").arg(workerId).arg(shift).arg(date.month()).arg(date.year());
@@ -27,16 +12,15 @@ QString ProductionMonthLockKey(int month, int year)
 
 void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row)
 {
-    TDataModule6& dm = *DataModule6;
     const ProductionDay day{workerId, shift, date};
-    dm.ADO_DB.lockKey(ProductionDayRowLockKey(workerId, shift, date));
-    dm.ADO_DB.lockKeyShared(ProductionMonthLockKey(date.month(), date.year()));
-
-    const bool create = row == DayCellRow::CreatedWhenMissing;
-    const int rows = create ? readNumber(DayRowCountSql(day), QStringLiteral("cnt")) : 1;
-    const int tim = readNumber(DayHoursSql(day), QStringLiteral("tim"));
-    const QString hours = tim != 0 || create ? QString::number(tim) : QStringLiteral("NULL");
-    dm.H_Tabel_ins.execute(rows != 0 ? UpdateDayCellSql(day, hours) : InsertDayRowSql(day, hours));
+    DayCellStatements cell;
+    cell.rowLockKey = ProductionDayRowLockKey(workerId, shift, date);
+    cell.monthLockKey = ProductionMonthLockKey(date.month(), date.year());
+    cell.rowCountSql = DayRowCountSql(day);
+    cell.hoursSql = DayHoursSql(day);
+    cell.updateSql = [day](const QString& hours) { return UpdateDayCellSql(day, hours); };
+    cell.insertSql = [day](const QString& hours) { return InsertDayRowSql(day, hours); };
+    UpdateDayCell(cell, row);
 }
 
 void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::optional<ProductionDay>& left)
@@ -44,15 +28,11 @@ void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::op
     QStringList keys{ProductionDayRowLockKey(saved.workerId, saved.shift, saved.date)};
     if (left)
         keys << ProductionDayRowLockKey(left->workerId, left->shift, left->date);
-    keys.sort();
-    for (const QString& key : keys)
-        DataModule6->ADO_DB.lockKey(key);
+    LockDayRows(keys);
     QStringList months{ProductionMonthLockKey(saved.date.month(), saved.date.year())};
     if (left)
         months << ProductionMonthLockKey(left->date.month(), left->date.year());
-    months.sort();
-    for (const QString& key : months)
-        DataModule6->ADO_DB.lockKeyShared(key);
+    LockDayMonths(months);
 
     UpdateProductionDayCell(saved.workerId, saved.shift, saved.date, DayCellRow::CreatedWhenMissing);
     if (left && *left != saved)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductionRecord.h"
+#include "base/DayCell.h"
 
 #include <QDate>
 #include <QString>
@@ -13,12 +14,6 @@ QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date);
 // of the month do not wait for each other); the month's rebuild holds it alone, so that a record
 // saved or deleted while the month is rebuilt is neither missed by the rebuild nor overwritten by it.
 QString ProductionMonthLockKey(int month, int year);
-
-// What becomes of a cell whose row does not exist yet.
-enum class DayCellRow {
-    ExistingOnly,        // nothing: no record of the worker is left there (a delete, a record moved away)
-    CreatedWhenMissing,  // the row is created: a record has just been saved there
-};
 
 // Brings a worker's day cell in the production time sheet up to date with his records: the sum
 // of their hours on that date and shift. A cell of a row that exists only is emptied (NULL) when

@@ -6,12 +6,12 @@
 #include "journal/ProductionDayCell.h"
 #include "platform/data/SqlText.h"
 #include "platform/report/Preview.h"
+#include "platform/ui/ExportProgress.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Named.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -296,31 +296,10 @@ void TForm19::DBGrid1DrawColumnCell(const ui::CellInfo& cell, ui::CellStyle& sty
 
 void TForm19::Button1Click()
 {
-    TDataModule6& dm = *DataModule6;
-    const int month = Month();
-    const int year = Year();
-    const int days = QDate(year, month, 1).daysInMonth();
     ui::HourGlass wait;
     CloseShiftQueries();
-    PB->setMaximum(days);
-    PB->setValue(1);
-    PB->show();
-    const auto hideProgress = qScopeGuard([this] { PB->hide(); });
     try {
-        // One transaction: a failure leaves the month as it was. The month's lock keeps a second
-        // rebuild and the day-cell writes of records saved meanwhile in other copies wholly
-        // before or wholly after this one.
-        auto transaction = dm.ADO_DB.transaction();
-        dm.ADO_DB.lockKey(ProductionMonthLockKey(month, year));
-        dm.DelSmena.execute(DeleteProductionRowsSql(month, year));
-        dm.H_Tabel_ins.execute(CreateDaySumsSql());
-        for (int day = 1; day <= days; ++day) {
-            dm.H_Tabel_ins.execute(CollectDaySumsSql(day, month, year));
-            PB->setValue(day);
-            PB->repaint();  // no other event runs meanwhile
-        }
-        dm.H_Tabel_ins.execute(InsertProductionRowsSql(month, year));
-        transaction.commit();
+        RebuildProductionRows(Month(), Year());
     } catch (...) {
         // The lists show the month as it stands, which is as it was; the error is told as it came.
         try {
@@ -330,6 +309,30 @@ void TForm19::Button1Click()
         throw;
     }
     OpenShiftQueries();
+}
+
+void TForm19::RebuildProductionRows(int month, int year)
+{
+    TDataModule6& dm = *DataModule6;
+    const int days = QDate(year, month, 1).daysInMonth();
+    PB->setMaximum(days);
+    PB->setValue(1);
+    PB->show();
+    const auto hideProgress = qScopeGuard([this] { PB->hide(); });
+    // One transaction: a failure leaves the month as it was. The month's lock keeps a second
+    // rebuild and the day-cell writes of records saved meanwhile in other copies wholly before or
+    // wholly after this one.
+    auto transaction = dm.ADO_DB.transaction();
+    dm.ADO_DB.lockKey(ProductionMonthLockKey(month, year));
+    dm.DelSmena.execute(DeleteProductionRowsSql(month, year));
+    dm.H_Tabel_ins.execute(CreateDaySumsSql());
+    for (int day = 1; day <= days; ++day) {
+        dm.H_Tabel_ins.execute(CollectDaySumsSql(day, month, year));
+        PB->setValue(day);
+        PB->repaint();  // no other event runs meanwhile
+    }
+    dm.H_Tabel_ins.execute(InsertProductionRowsSql(month, year));
+    transaction.commit();
 }
 
 // ---- print and export -----------------------------------------------------------------------
@@ -369,7 +372,8 @@ void TForm19::Button2Click()
         return;
     ExcelSetVisible(XLApp, false);
     const int total = q.recordCount();
-    Button2->setText(QStringLiteral("Excel (0 из %1)").arg(total));
+    ui::ExportProgress progress(Button2);
+    progress.show(0, total);
     ExcelWriteCell(XLApp, 1, 1, 1, ComboBox1->currentText() + QStringLiteral(" ") + QString::number(Year()), true, true,
                    true);
     ExcelWriteCell(XLApp, 1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
@@ -379,9 +383,7 @@ void TForm19::Button2Click()
     int written = 0;
     for (q.first(); !q.eof(); q.next()) {
         WriteExportRow(3 + written);
-        ++written;
-        Button2->setText(QStringLiteral("Excel (%1 из %2)").arg(written).arg(total));
-        QCoreApplication::processEvents();
+        progress.show(++written, total);
     }
     ExcelSetVisible(XLApp, true);
 }

@@ -33,6 +33,11 @@ public:
     int Month() const;
     int Year() const;
 
+    // The month's production rows anew from the records, in one transaction under the month's
+    // lock; the progress bar follows the days. What "Перестроить" runs between closing the shift
+    // lists and opening them again.
+    void RebuildProductionRows(int month, int year);
+
     void FormActivate() override;
 
     // Handlers.

@@ -52,7 +52,7 @@ QString Value::display(const QString& mask) const
 {
     switch (m_kind) {
     case Kind::Number:
-        return mask.isEmpty() ? db::floatToStr(m_number) : db::formatFloat(mask, m_number);
+        return db::displayText(m_number, mask);
     case Kind::Text:
         return m_text;
     default:

@@ -30,8 +30,8 @@ public:
     double asNumber() const { return m_number; }
     const QString& asText() const { return m_text; }
 
-    // The printed text: a number through the display mask ("#0.00") or, without one, in the
-    // general format; nothing for an empty or undefined value.
+    // The printed text: a number as db::displayText shows it (through the display mask "#0.00",
+    // or in the general format without one); nothing for an empty or undefined value.
     QString display(const QString& mask = QString()) const;
 
 private:
