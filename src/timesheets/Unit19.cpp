@@ -182,8 +182,8 @@ void TForm19::ShowForDate(const QDate& date)
             entry = ComboBox2->findText(QString::number(QDate::currentDate().year()));
         ComboBox2->setCurrentIndex(entry);
     }
-    ComboBox1Change();
     const auto closeLists = qScopeGuard([this] { CloseShiftQueries(); });
+    ComboBox1Change();
     ShowModal();
 }
 
