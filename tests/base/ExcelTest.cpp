@@ -134,7 +134,8 @@ TEST(SheetText, ReadsAsANumberAsASpreadsheetReadsTypedText)
     for (const Case& c : cases) {
         double value = -1;
         EXPECT_EQ(sheet::readsAsNumber(QString::fromUtf8(c.text), &value), c.number) << c.text;
-        if (c.number)
+        if (c.number) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
     }
 }
