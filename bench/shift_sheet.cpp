@@ -4,12 +4,11 @@
 // set-based statement (all rolled back); and "Печать", the month's sheet prepared and written
 // as PDF.
 #include "Bench.h"
+#include "PdfPreview.h"
 #include "Program.h"
 #include "Rebuilds.h"
 #include "base/Unit6.h"
 #include "platform/data/Connection.h"
-#include "platform/report/Painting.h"
-#include "platform/report/Preview.h"
 #include "timesheets/Unit15.h"
 #include "timesheets/Unit19.h"
 
@@ -18,27 +17,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
-
-namespace {
-
-// The pages the preview would show, written as PDF instead.
-class PdfPreview : public report::Previewer {
-public:
-    explicit PdfPreview(QString path) : m_path(std::move(path)), m_previous(report::setPreviewer(this)) {}
-    ~PdfPreview() override { report::setPreviewer(m_previous); }
-    void show(const report::PreparedReport& pages) override
-    {
-        report::writePdf(pages, m_path);
-        pageCount = pages.pageCount();
-    }
-    int pageCount = 0;
-
-private:
-    QString m_path;
-    report::Previewer* m_previous;
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -90,7 +68,7 @@ int main(int argc, char** argv)
 
     // The print: the month's query, its pages prepared and written as PDF.
     QTemporaryDir dir;
-    PdfPreview preview(dir.filePath("tabel.pdf"));
+    bench::PdfPreview preview(dir.filePath("tabel.pdf"));
     const bench::Timing print = bench::measure(7, [] { Form19->Button6->click(); });
     bench::figure(QStringLiteral("shift time sheet of %1 printed as PDF (%2 pages)").arg(month).arg(preview.pageCount),
                   print.median, -1, QStringLiteral("-"), QStringLiteral("<1000"));

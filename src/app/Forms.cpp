@@ -16,6 +16,11 @@
 #include "reference/Unit7.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
+#include "reports/Unit16.h"
+#include "reports/Unit17.h"
+#include "reports/Unit18.h"
+#include "reports/Unit20.h"
+#include "reports/Unit21.h"
 #include "timesheets/Unit15.h"
 #include "timesheets/Unit19.h"
 
@@ -55,8 +60,13 @@ void CreateForms()
     Form9 = new TForm9();
     Form10 = new TForm10();
     Form11 = new TForm11();
+    Form18 = new TForm18();
     Form19 = new TForm19();
+    Form21 = new TForm21();
     Form15 = new TForm15();
+    Form16 = new TForm16();
+    Form17 = new TForm17();
+    Form20 = new TForm20();
     Form22 = new TForm22();
     Form24 = new TForm24();
     Form25 = new TForm25();
@@ -71,8 +81,13 @@ void DestroyForms()
     destroy(Form25);
     destroy(Form24);
     destroy(Form22);
+    destroy(Form20);
+    destroy(Form17);
+    destroy(Form16);
     destroy(Form15);
+    destroy(Form21);
     destroy(Form19);
+    destroy(Form18);
     destroy(Form11);
     destroy(Form10);
     destroy(Form9);

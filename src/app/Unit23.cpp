@@ -3,6 +3,7 @@
 #include "base/LoginRole.h"
 #include "journal/Unit1.h"
 #include "platform/ui/Application.h"
+#include "reports/Unit18.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
@@ -62,6 +63,7 @@ void TForm23::Button1Click()
     // The journal takes the word and the role before a wrong word is said, as it did for the
     // tries before; the next try sets them again.
     Form1->ApplyLogin(word, role);
+    Form18->ApplyRole(role);
     if (role == LoginRole::None) {
         // The window stays with the word as typed, for another try.
         ui::showError(QStringLiteral("Введены неверные данные."));

@@ -13,6 +13,7 @@
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
+#include "reports/Unit18.h"
 #include "timesheets/Unit19.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlColor.h"
@@ -578,12 +579,16 @@ void TForm1::N13Click()
     Form19->ShowForDate(DateT->date());
 }
 
+void TForm1::N10Click()
+{
+    Form18->ShowForDate(QDate::currentDate());
+}
+
 void TForm1::N9Click() {}   // piecework time sheet
 void TForm1::N14Click() {}  // household-works time sheet
 void TForm1::N18Click() {}  // average-piecework time sheet by people
 void TForm1::N19Click() {}  // average-piecework time sheet by nomenclature groups
 void TForm1::N17Click() {}  // general time sheet
-void TForm1::N10Click() {}  // summary reports
 void TForm1::N12Click() {}  // import from the legacy database
 
 void TForm1::N5Click()

@@ -5,7 +5,11 @@
 #include "journal/Unit1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/Unit18.h"
 
+#include <QGroupBox>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -160,4 +164,47 @@ TEST_F(LoginTest, CancelAndEscapeEndTheProgram)
     EXPECT_FALSE(Form23->isVisible());
     EXPECT_TRUE(ui::terminationRequested());
     EXPECT_EQ(messages->count(), 0);
+}
+
+TEST_F(LoginTest, EachRoleLeavesTheReportsWindowItsControls)
+{
+    struct Case {
+        const char* word;
+        QStringList disabled;
+        int kind;
+    };
+    const QList<Case> cases{
+        {"53726148", {}, TForm18::AllKinds},
+        {"6283", {}, TForm18::AllKinds},
+        {"quelbir", {"Button1", "Button2", "Button4", "Button6"}, TForm18::AllKinds},
+        {"tarbun", {}, TForm18::AllKinds},
+        {"vormi", {"Button1", "Button2", "Button4", "Button6", "RadioGroup1"}, TForm18::FinishedProducts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        DestroyForms();
+        CreateForms();
+        ui::clearTerminationRequest();
+        ui::ModalRunner::showMain(*Form23);
+        modal->expect(Form1, [&] {
+            for (QWidget* w : {static_cast<QWidget*>(Form18->Button1), static_cast<QWidget*>(Form18->Button2),
+                               static_cast<QWidget*>(Form18->Button3), static_cast<QWidget*>(Form18->Button4),
+                               static_cast<QWidget*>(Form18->Button5), static_cast<QWidget*>(Form18->Button6),
+                               static_cast<QWidget*>(Form18->RadioGroup1), static_cast<QWidget*>(Form18->GroupBox1)})
+                EXPECT_EQ(w->isEnabled(), !c.disabled.contains(w->objectName())) << w->objectName().toStdString();
+            EXPECT_EQ(Form18->RadioGroup1->itemIndex(), c.kind);
+            Form1->Button4->click();
+        });
+        Form23->Edit1->setText(QString::fromLatin1(c.word));
+        Form23->Button1->click();
+    }
+}
+
+TEST_F(LoginTest, AWrongWordLeavesTheReportsWindowAsItIs)
+{
+    Form23->Edit1->setText("vorm");
+    Form23->Button1->click();
+    EXPECT_TRUE(Form18->Button1->isEnabled());
+    EXPECT_TRUE(Form18->RadioGroup1->isEnabled());
+    EXPECT_EQ(Form18->RadioGroup1->itemIndex(), TForm18::AllKinds);
 }

@@ -1,0 +1,83 @@
+// The summary reports window ("Отчеты (8)") on the workshop's month: each of the four reports as
+// a user prints it — its query opened, the pages prepared and written as PDF — and the product
+// export beside its reference, psql running the export query plus libxlsxwriter writing the same
+// cells directly.
+#include "Bench.h"
+#include "DirectXlsx.h"
+#include "PdfPreview.h"
+#include "Program.h"
+#include "SheetCapture.h"
+#include "base/Excel.h"
+#include "platform/sheet/Workbook.h"
+#include "reports/Unit18.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// The query's text with the period written in, for psql.
+QString withPeriod(const QString& sql, const ReportPeriod& period)
+{
+    const auto literal = [](const QDate& date) {
+        return QStringLiteral("'%1'").arg(date.toString(QStringLiteral("dd.MM.yyyy")));
+    };
+    return QString(sql)
+        .replace(QStringLiteral(":data1"), literal(period.start))
+        .replace(QStringLiteral(":data2"), literal(period.end));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    SheetCapture capture;
+    bench::Program program;
+    const ReportPeriod period{QDate(bench::kYear, bench::kMonth, 1), QDate(bench::kYear, bench::kMonth, 1).addMonths(1)};
+    const QString month = period.start.toString(QStringLiteral("MM.yyyy"));
+    Form18->DTPicker1->setDate(period.start);
+    Form18->DTPicker2->setDate(period.end);
+
+    // The four reports, printed as PDF from what the preview would show.
+    QTemporaryDir dir;
+    struct Print {
+        QPushButton* button;
+        const char* what;
+    };
+    const Print prints[] = {
+        {Form18->Button1, "detailed worker report"},
+        {Form18->Button4, "worker report"},
+        {Form18->Button2, "product report"},
+        {Form18->Button3, "detailed product report"},
+    };
+    for (const Print& p : prints) {
+        bench::PdfPreview preview(dir.filePath(QStringLiteral("report.pdf")));
+        const bench::Timing print = bench::measure(5, [&] { p.button->click(); });
+        bench::figure(QStringLiteral("%1 of %2 printed as PDF (%3 pages)")
+                          .arg(QString::fromUtf8(p.what), month)
+                          .arg(preview.pageCount),
+                      print.median, -1, QStringLiteral("-"), QStringLiteral("<1000"));
+    }
+
+    // The export.
+    const bench::Timing press = bench::measure(7, [] { Form18->Button6->click(); });
+    const sheet::Workbook* book = ListExportsExcel->activeWorkbook();
+    const std::vector<bench::DirectCell> cells = bench::cellsOf(*book->sheet(1));
+    const QString path = QDir(capture.folder()).filePath(QStringLiteral("direct.xlsx"));
+    const bench::Timing direct = bench::measure(7, [&] { bench::writeDirectly(cells, path); });
+    const double query = bench::psqlMs(withPeriod(Form18->XLS_Rep.sql().text(), period), 5, 5);
+    std::fprintf(stderr, "%zu cells; caption at the end: %s; query %.1f ms, direct file %.1f ms\n", cells.size(),
+                 qPrintable(Form18->Button6->text()), query, direct.median);
+    bench::figure(QStringLiteral("product export of %1 to .xlsx (%2)").arg(month, Form18->Button6->text()),
+                  press.median, query + direct.median, QStringLiteral("psql query + direct libxlsxwriter"),
+                  QStringLiteral("x<=1.5"));
+    if (!program.messages().isEmpty())
+        std::fprintf(stderr, "messages: %s\n", qPrintable(program.messages().join(QStringLiteral(" | "))));
+    ListExportsExcel.reset();
+    return 0;
+}
