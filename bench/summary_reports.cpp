@@ -10,6 +10,7 @@
 #include "base/Excel.h"
 #include "platform/sheet/Workbook.h"
 #include "reports/Unit18.h"
+#include "reports/Unit20.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -64,12 +65,38 @@ int main(int argc, char** argv)
                       print.median, -1, QStringLiteral("-"), QStringLiteral("<1000"));
     }
 
+    // The parts of the detailed worker report, for the log.
+    {
+        db::Query& data = Form20->w_Report;
+        SetPeriodParameters(data, period);
+        const bench::Timing open = bench::measure(5, [&] {
+            data.close();
+            data.open();
+        });
+        report::PreparedReport pages;
+        const bench::Timing prepare = bench::measure(5, [&] { pages = Form20->QuickRep1.prepare(data); });
+        const bench::Timing pdf =
+            bench::measure(5, [&] { report::writePdf(pages, dir.filePath(QStringLiteral("parts.pdf"))); });
+        const int lines = data.recordCount();
+        data.close();
+        const double psql = bench::psqlMs(withPeriod(data.sql().text(), period), 3, 3);
+        std::fprintf(stderr, "detailed worker report: %d lines; query %.1f ms (psql %.1f ms), pages %.1f ms, PDF %.1f ms\n",
+                     lines, open.median, psql, prepare.median, pdf.median);
+    }
+
     // The export.
     const bench::Timing press = bench::measure(7, [] { Form18->Button6->click(); });
     const sheet::Workbook* book = ListExportsExcel->activeWorkbook();
     const std::vector<bench::DirectCell> cells = bench::cellsOf(*book->sheet(1));
     const QString path = QDir(capture.folder()).filePath(QStringLiteral("direct.xlsx"));
     const bench::Timing direct = bench::measure(7, [&] { bench::writeDirectly(cells, path); });
+    // The parts of the program's press, for the log.
+    const bench::Timing open = bench::measure(7, [] {
+        Form18->XLS_Rep.open();
+        Form18->XLS_Rep.close();
+    });
+    const bench::Timing file = bench::measure(7, [&] { sheet::writeXlsx(*book, path); });
+    std::fprintf(stderr, "the export's parts: query %.1f ms, .xlsx file %.1f ms\n", open.median, file.median);
     const double query = bench::psqlMs(withPeriod(Form18->XLS_Rep.sql().text(), period), 5, 5);
     std::fprintf(stderr, "%zu cells; caption at the end: %s; query %.1f ms, direct file %.1f ms\n", cells.size(),
                  qPrintable(Form18->Button6->text()), query, direct.median);

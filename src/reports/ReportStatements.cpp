@@ -57,8 +57,8 @@ QStringList ProductReportLines()
 QStringList DetailedWorkerReportLines()
 {
     return {
-        QStringLiteral("select w.fio, w.w_id, w.marka, w.vid, w.naimen, w.sum_time, w.kolvo, w.brk, w.summa, "
-                       "w.color, w.s_prize,"),
+        QStringLiteral("select person.s_caption fio, w.w_id, izdel.marka, vid_oper.vid, w.naimen, w.sum_time, w.kolvo, "
+                       "w.brk, w.summa, w.color, w.s_prize,"),
         QStringLiteral("coalesce(h.f_sum7,0)::numeric(10,2) f_sum7, coalesce(h.f_sum7_n,0)::numeric(10,2) f_sum7_n,"),
         QStringLiteral("coalesce(h.f_sum8,0)::numeric(10,2) f_sum8, coalesce(h.f_sum8_n,0)::numeric(10,2) f_sum8_n,"),
         QStringLiteral("coalesce(h.f_sum7h,0)::numeric(10,2) f_sum7h, coalesce(h.f_sum7h_n,0)::numeric(10,2) "
@@ -67,17 +67,19 @@ QStringList DetailedWorkerReportLines()
                        "f_sum8h_n,"),
         WorkshopHouseholdSum(7777, QStringLiteral("f_sum7_all,")),
         WorkshopHouseholdSum(7778, QStringLiteral("f_sum8_all")),
-        QStringLiteral("from (select s_caption fio, w_id, izdel.marka, vid_oper.vid, oper.naimen, sum(time) as "
-                       "sum_time,"),
+        // The period's records summed by worker, product, kind, product kind and colour by their
+        // numbers first (a product's mark and a kind's name are unique), named afterwards.
+        QStringLiteral("from (select smena.w_id, smena.i_id, oper.vid, oper.naimen, color, sum(time) as sum_time,"),
         QStringLiteral("sum(smena.kol_vo)::numeric(10,2) as kolvo, sum(smena.brak) as brk, sum((kol_vo-brak)*"),
         // The bonus names the record's price: oper has a column cena too.
-        QStringLiteral("smena.cena)::numeric(10,2) as summa, color, sum(prize*(kol_vo-brak)*smena.cena/100)::"
-                       "numeric(10,2) as s_prize"),
-        QStringLiteral("from cmn_contractor.person person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
-                       "accounts_dep.vid_oper "),
-        QStringLiteral("where smena.o_id=oper.id and smena.w_id=s_code::integer and smena.i_id=izdel.id "),
-        QStringLiteral("and oper.vid=vid_oper.id and smena.data<:data2 and smena.data>=:data1 "),
-        QStringLiteral("group by fio, marka,vid_oper.vid, oper.naimen, color, w_id) w "),
+        QStringLiteral("smena.cena)::numeric(10,2) as summa, sum(prize*(kol_vo-brak)*smena.cena/100)::numeric(10,2) "
+                       "as s_prize"),
+        QStringLiteral("from accounts_dep.smena, accounts_dep.oper where smena.o_id=oper.id "),
+        QStringLiteral("and smena.data<:data2 and smena.data>=:data1 "),
+        QStringLiteral("group by smena.w_id, smena.i_id, oper.vid, oper.naimen, color) w "),
+        QStringLiteral("join cmn_contractor.person person on w.w_id=person.s_code::integer "),
+        QStringLiteral("join accounts_dep.izdel on izdel.id=w.i_id "),
+        QStringLiteral("join accounts_dep.vid_oper on vid_oper.id=w.vid "),
         // The worker's household money and hours by kind (7777 household works, 7778 average
         // piecework), by day (i_night 0) and by night (1).
         QStringLiteral("left join (select f.id_p,"),
@@ -91,7 +93,7 @@ QStringList DetailedWorkerReportLines()
         QStringLiteral("sum(f.cnt) filter (where f.id_o=7778 and f.i_night=1) f_sum8h_n"),
         QStringLiteral("from accounts_dep.fatigue f where f.d_date<:data2 and f.d_date>=:data1 group by f.id_p) h "
                        "on h.id_p=w.w_id "),
-        QStringLiteral("order by w.fio, w.w_id, w.marka, w.vid, w.naimen, w.color"),
+        QStringLiteral("order by fio, w.w_id, izdel.marka, vid_oper.vid, w.naimen, w.color"),
     };
 }
 

@@ -20,7 +20,7 @@ constexpr double kVidLeft = 40, kVidWidth = 45;
 constexpr double kColourLeft = 85, kColourWidth = 25;
 constexpr double kQuantityLeft = 110, kQuantityWidth = 22;
 constexpr double kMoneyLeft = 132, kMoneyWidth = 28;
-constexpr double kNetLeft = 160, kNetWidth = 30;
+constexpr double kNetLeft = 160, kNetWidth = 29.5;
 
 }  // namespace
 

@@ -16,19 +16,19 @@ using summary::onLine;
 // Columns of the lines: product, operation kind, colour, product kind, hours, rejects, quantity,
 // money.
 constexpr double kMarkaLeft = 2, kMarkaWidth = 38;
-constexpr double kVidLeft = 40, kVidWidth = 35;
-constexpr double kColourLeft = 75, kColourWidth = 12;
-constexpr double kKindLeft = 87, kKindWidth = 35;
-constexpr double kHoursLeft = 122, kHoursWidth = 15;
-constexpr double kRejectsLeft = 137, kRejectsWidth = 13;
-constexpr double kQuantityLeft = 150, kQuantityWidth = 18;
-constexpr double kMoneyLeft = 168, kMoneyWidth = 22;
+constexpr double kVidLeft = 40, kVidWidth = 32;
+constexpr double kColourLeft = 72, kColourWidth = 10;
+constexpr double kKindLeft = 84, kKindWidth = 32;
+constexpr double kHoursLeft = 116, kHoursWidth = 14;
+constexpr double kRejectsLeft = 130, kRejectsWidth = 12;
+constexpr double kQuantityLeft = 142, kQuantityWidth = 24;
+constexpr double kMoneyLeft = 166, kMoneyWidth = 23.5;
 
 // Columns of the worker's table: what, hours, money, money without the factor.
-constexpr double kWhatLeft = 60, kWhatWidth = 45;
-constexpr double kTableHoursLeft = 105, kTableHoursWidth = 25;
-constexpr double kWithLeft = 130, kWithWidth = 30;
-constexpr double kWithoutLeft = 160, kWithoutWidth = 30;
+constexpr double kWhatLeft = 50, kWhatWidth = 45;
+constexpr double kTableHoursLeft = 95, kTableHoursWidth = 20;
+constexpr double kWithLeft = 115, kWithWidth = 37;
+constexpr double kWithoutLeft = 152, kWithoutWidth = 37.5;
 
 const QString kMoney = QStringLiteral("#0.00");
 

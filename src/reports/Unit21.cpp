@@ -21,7 +21,7 @@ constexpr double kKindLeft = 85, kKindWidth = 33;
 constexpr double kRejectsLeft = 118, kRejectsWidth = 14;
 constexpr double kMassLeft = 132, kMassWidth = 18;
 constexpr double kQuantityLeft = 150, kQuantityWidth = 18;
-constexpr double kMoneyLeft = 168, kMoneyWidth = 22;
+constexpr double kMoneyLeft = 168, kMoneyWidth = 21.5;
 
 }  // namespace
 

@@ -68,7 +68,8 @@ TEST(ReportStatements, TheDetailedWorkerReportNamesTheRecordsPriceForTheBonus)
     EXPECT_EQ(
         DetailedWorkerReportLines(),
         QStringList({
-            "select w.fio, w.w_id, w.marka, w.vid, w.naimen, w.sum_time, w.kolvo, w.brk, w.summa, w.color, w.s_prize,",
+            "select person.s_caption fio, w.w_id, izdel.marka, vid_oper.vid, w.naimen, w.sum_time, w.kolvo, w.brk, "
+            "w.summa, w.color, w.s_prize,",
             "coalesce(h.f_sum7,0)::numeric(10,2) f_sum7, coalesce(h.f_sum7_n,0)::numeric(10,2) f_sum7_n,",
             "coalesce(h.f_sum8,0)::numeric(10,2) f_sum8, coalesce(h.f_sum8_n,0)::numeric(10,2) f_sum8_n,",
             "coalesce(h.f_sum7h,0)::numeric(10,2) f_sum7h, coalesce(h.f_sum7h_n,0)::numeric(10,2) f_sum7h_n,",
@@ -77,15 +78,15 @@ TEST(ReportStatements, TheDetailedWorkerReportNamesTheRecordsPriceForTheBonus)
             "f.d_date<:data2 and f.d_date>=:data1 and f.id_o=7777) f_sum7_all,",
             "(select coalesce(sum(f.cnt*f.price),0)::numeric(10,2) from accounts_dep.fatigue f where "
             "f.d_date<:data2 and f.d_date>=:data1 and f.id_o=7778) f_sum8_all",
-            "from (select s_caption fio, w_id, izdel.marka, vid_oper.vid, oper.naimen, sum(time) as sum_time,",
+            "from (select smena.w_id, smena.i_id, oper.vid, oper.naimen, color, sum(time) as sum_time,",
             "sum(smena.kol_vo)::numeric(10,2) as kolvo, sum(smena.brak) as brk, sum((kol_vo-brak)*",
-            "smena.cena)::numeric(10,2) as summa, color, sum(prize*(kol_vo-brak)*smena.cena/100)::numeric(10,2) as "
-            "s_prize",
-            "from cmn_contractor.person person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
-            "accounts_dep.vid_oper ",
-            "where smena.o_id=oper.id and smena.w_id=s_code::integer and smena.i_id=izdel.id ",
-            "and oper.vid=vid_oper.id and smena.data<:data2 and smena.data>=:data1 ",
-            "group by fio, marka,vid_oper.vid, oper.naimen, color, w_id) w ",
+            "smena.cena)::numeric(10,2) as summa, sum(prize*(kol_vo-brak)*smena.cena/100)::numeric(10,2) as s_prize",
+            "from accounts_dep.smena, accounts_dep.oper where smena.o_id=oper.id ",
+            "and smena.data<:data2 and smena.data>=:data1 ",
+            "group by smena.w_id, smena.i_id, oper.vid, oper.naimen, color) w ",
+            "join cmn_contractor.person person on w.w_id=person.s_code::integer ",
+            "join accounts_dep.izdel on izdel.id=w.i_id ",
+            "join accounts_dep.vid_oper on vid_oper.id=w.vid ",
             "left join (select f.id_p,",
             "sum(f.cnt*f.price) filter (where f.id_o=7777 and f.i_night=0) f_sum7,",
             "sum(f.cnt*f.price) filter (where f.id_o=7777 and f.i_night=1) f_sum7_n,",
@@ -97,7 +98,7 @@ TEST(ReportStatements, TheDetailedWorkerReportNamesTheRecordsPriceForTheBonus)
             "sum(f.cnt) filter (where f.id_o=7778 and f.i_night=1) f_sum8h_n",
             "from accounts_dep.fatigue f where f.d_date<:data2 and f.d_date>=:data1 group by f.id_p) h on "
             "h.id_p=w.w_id ",
-            "order by w.fio, w.w_id, w.marka, w.vid, w.naimen, w.color",
+            "order by fio, w.w_id, izdel.marka, vid_oper.vid, w.naimen, w.color",
         }));
 }
 

@@ -1,5 +1,6 @@
 #include "Painting.h"
 
+#include "PdfDocument.h"
 #include "ReportError.h"
 
 #include <QFile>
@@ -90,7 +91,10 @@ void writePdf(const PreparedReport& report, const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("Файл «%1» не записан: %2").arg(path, file.errorString()));
-    {
+    if (const std::optional<QByteArray> document = pdfDocument(report)) {
+        file.write(*document);
+    } else {
+        // A font that cannot be embedded by our own writer: the pages are painted as printed.
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setPageLayout(report.page.layout());

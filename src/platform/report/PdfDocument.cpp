@@ -1,0 +1,516 @@
+#include "PdfDocument.h"
+
+#include "TrueTypeSubset.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRawFont>
+#include <QtEndian>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace report {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+// ---- writing numbers and texts ----------------------------------------------------------------
+
+// A number with at most two decimals, as PDF reads it ("12.5", "-3", "0.07").
+void appendNumber(QByteArray& out, double v)
+{
+    qint64 hundredths = std::llround(v * 100);
+    if (hundredths < 0) {
+        out += '-';
+        hundredths = -hundredths;
+    }
+    out += QByteArray::number(hundredths / 100);
+    const int rest = int(hundredths % 100);
+    if (rest != 0) {
+        out += '.';
+        out += char('0' + rest / 10);
+        if (rest % 10)
+            out += char('0' + rest % 10);
+    }
+}
+
+void appendNumbers(QByteArray& out, std::initializer_list<double> values)
+{
+    for (double v : values) {
+        appendNumber(out, v);
+        out += ' ';
+    }
+}
+
+void appendHex16(QByteArray& out, quint32 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += digits[(v >> 12) & 15];
+    out += digits[(v >> 8) & 15];
+    out += digits[(v >> 4) & 15];
+    out += digits[v & 15];
+}
+
+// A text string of the document's information, in UTF-16 with its byte-order mark.
+QByteArray textString(const QString& text)
+{
+    QByteArray out("<FEFF");
+    for (const QChar c : text)
+        appendHex16(out, c.unicode());
+    out += '>';
+    return out;
+}
+
+void appendColor(QByteArray& out, const QColor& c, const char* op)
+{
+    appendNumbers(out, {c.redF(), c.greenF(), c.blueF()});
+    out += op;
+    out += '\n';
+}
+
+// ---- fonts ------------------------------------------------------------------------------------
+
+// One face embedded in the document, with the glyphs the pages use.
+struct EmbeddedFont {
+    static constexpr char32_t kUnused = 0xFFFFFFFF;
+    static constexpr char32_t kNoCharacter = 0;
+
+    QRawFont face;          // at 1000 units per em, for the widths
+    QString resourceName;   // "F1"
+    std::vector<char32_t> unicodeOf;  // by glyph: the character it shows, kNoCharacter, or kUnused
+
+    void use(quint32 glyph, char32_t character)
+    {
+        if (glyph >= unicodeOf.size())
+            unicodeOf.resize(glyph + 1, kUnused);
+        if (unicodeOf[glyph] == kUnused || unicodeOf[glyph] == kNoCharacter)
+            unicodeOf[glyph] = character;
+    }
+    QList<quint32> used() const
+    {
+        QList<quint32> glyphs;
+        for (size_t g = 0; g < unicodeOf.size(); ++g)
+            if (unicodeOf[g] != kUnused)
+                glyphs << quint32(g);
+        return glyphs;
+    }
+};
+
+// A font as the items use it: its face at the item's size and where it is embedded.
+struct SizedFont {
+    QRawFont raw;  // at the font's size in points
+    EmbeddedFont* embedded = nullptr;
+    double size = 0;
+    bool synthesizedBold = false;
+};
+
+class Fonts {
+public:
+    // The font of an item; nullptr when it cannot be embedded.
+    SizedFont* of(const QFont& font)
+    {
+        // A report has a few fonts: a look along them is quicker than any key of a font.
+        for (const auto& [known, sized] : m_sized)
+            if (known == font)
+                return sized->embedded ? sized.get() : nullptr;
+        auto sized = std::make_unique<SizedFont>();
+        sized->size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+        sized->raw = QRawFont::fromFont(font);
+        SizedFont* result = nullptr;
+        if (sized->raw.isValid() && !sized->raw.fontTable("glyf").isEmpty()) {
+            sized->raw.setPixelSize(sized->size);
+            sized->synthesizedBold = font.bold() && sized->raw.weight() < QFont::DemiBold;
+            sized->embedded = embeddedFor(sized->raw);
+            result = sized.get();
+        }
+        m_sized.emplace_back(font, std::move(sized));
+        return result;
+    }
+
+    const std::vector<std::unique_ptr<EmbeddedFont>>& embedded() const { return m_embedded; }
+
+private:
+    EmbeddedFont* embeddedFor(const QRawFont& raw)
+    {
+        const QString face = raw.familyName() + QLatin1Char('|') + raw.styleName();
+        if (EmbeddedFont* known = m_byFace.value(face))
+            return known;
+        auto font = std::make_unique<EmbeddedFont>();
+        font->face = raw;
+        font->face.setPixelSize(1000);
+        font->resourceName = QStringLiteral("F%1").arg(m_embedded.size() + 1);
+        m_byFace.insert(face, font.get());
+        m_embedded.push_back(std::move(font));
+        return m_embedded.back().get();
+    }
+
+    std::vector<std::pair<QFont, std::unique_ptr<SizedFont>>> m_sized;
+    QHash<QString, EmbeddedFont*> m_byFace;
+    std::vector<std::unique_ptr<EmbeddedFont>> m_embedded;
+};
+
+// ---- page contents ----------------------------------------------------------------------------
+
+class PageContent {
+public:
+    PageContent(Fonts& fonts, double pageHeight) : m_fonts(fonts), m_height(pageHeight) { m_out.reserve(64 * 1024); }
+
+    // False when a text's font cannot be embedded.
+    bool add(const Placed& p)
+    {
+        switch (p.shape) {
+        case Placed::Shape::Fill:
+            endText();
+            setFill(p.color);
+            appendNumbers(m_out, {x(p.rect.left()), y(p.rect.bottom()), p.rect.width() * kPointsPerMm,
+                                  p.rect.height() * kPointsPerMm});
+            m_out += "re f\n";
+            return true;
+        case Placed::Shape::Line:
+            endText();
+            addLine(p);
+            return true;
+        case Placed::Shape::Text:
+            return p.text.isEmpty() || addText(p);
+        }
+        return true;
+    }
+
+    QByteArray finish()
+    {
+        endText();
+        return m_out;
+    }
+
+private:
+    double x(double mm) const { return mm * kPointsPerMm; }
+    double y(double mm) const { return m_height - mm * kPointsPerMm; }
+
+    void setFill(const QColor& c)
+    {
+        if (c == m_fill)
+            return;
+        m_fill = c;
+        appendColor(m_out, c, "rg");
+    }
+
+    void addLine(const Placed& p)
+    {
+        const double width = std::max(0.1, p.lineWidth * kPointsPerMm);
+        if (p.color != m_stroke) {
+            m_stroke = p.color;
+            appendColor(m_out, p.color, "RG");
+        }
+        if (width != m_lineWidth) {
+            m_lineWidth = width;
+            appendNumber(m_out, width);
+            m_out += " w\n";
+        }
+        if (p.lineStyle != m_lineStyle || (p.lineStyle == LineStyle::Dotted && width != m_dashWidth)) {
+            m_lineStyle = p.lineStyle;
+            m_dashWidth = width;
+            if (p.lineStyle == LineStyle::Dotted) {
+                m_out += '[';
+                appendNumbers(m_out, {width, 2 * width});
+                m_out += "] 0 d\n";
+            } else {
+                m_out += "[] 0 d\n";
+            }
+        }
+        appendNumbers(m_out, {x(p.line.x1()), y(p.line.y1())});
+        m_out += "m ";
+        appendNumbers(m_out, {x(p.line.x2()), y(p.line.y2())});
+        m_out += "l S\n";
+    }
+
+    bool addText(const Placed& p)
+    {
+        SizedFont* font = m_fonts.of(p.font);
+        if (!font)
+            return false;
+        const QList<quint32> glyphs = font->raw.glyphIndexesForString(p.text);
+        const QList<QPointF> advances = font->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        double width = 0;
+        for (const QPointF& a : advances)
+            width += a.x();
+        // Where the painter puts it: at the top of its box, run on past it when longer.
+        double left = p.rect.left() * kPointsPerMm;
+        const double boxWidth = p.rect.width() * kPointsPerMm;
+        if (p.alignment & Qt::AlignRight)
+            left += boxWidth - width;
+        else if (p.alignment & Qt::AlignHCenter)
+            left += (boxWidth - width) / 2;
+        const double baseline = y(p.rect.top()) - font->raw.ascent();
+
+        // The characters the glyphs show, so that a reader gives the text back.
+        if (glyphs.size() == p.text.size()) {
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                font->embedded->use(glyphs[i], p.text[i].unicode());
+        } else {
+            const QList<uint> characters = p.text.toUcs4();
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                font->embedded->use(glyphs[i], characters.size() == glyphs.size() ? characters[i]
+                                                                                   : EmbeddedFont::kNoCharacter);
+        }
+
+        if (!m_inText) {
+            m_out += "BT\n";
+            m_inText = true;
+            m_textFont = nullptr;
+        }
+        if (font != m_textFont) {
+            m_textFont = font;
+            m_out += '/';
+            m_out += font->embedded->resourceName.toLatin1();
+            m_out += ' ';
+            appendNumber(m_out, font->size);
+            m_out += " Tf\n";
+            if (font->synthesizedBold) {
+                appendNumber(m_out, font->size / 30);
+                m_out += " w 2 Tr\n";
+                m_lineWidth = -1;
+            } else {
+                m_out += "0 Tr\n";
+            }
+        }
+        setFill(p.color);
+        if (font->synthesizedBold && p.color != m_stroke) {
+            m_stroke = p.color;
+            appendColor(m_out, p.color, "RG");
+        }
+        m_out += "1 0 0 1 ";
+        appendNumbers(m_out, {left, baseline});
+        m_out += "Tm <";
+        for (quint32 g : glyphs)
+            appendHex16(m_out, g);
+        m_out += "> Tj\n";
+        return true;
+    }
+
+    void endText()
+    {
+        if (m_inText) {
+            m_out += "ET\n";
+            m_inText = false;
+        }
+    }
+
+    Fonts& m_fonts;
+    double m_height;
+    QByteArray m_out;
+    QColor m_fill = Qt::black;
+    QColor m_stroke = Qt::black;
+    double m_lineWidth = 1;
+    LineStyle m_lineStyle = LineStyle::Solid;
+    double m_dashWidth = 0;
+    bool m_inText = false;
+    SizedFont* m_textFont = nullptr;
+};
+
+// ---- the document -----------------------------------------------------------------------------
+
+class Document {
+public:
+    Document() { m_out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"; }
+
+    int reserve() { return ++m_count; }
+
+    void object(int number, const QByteArray& body)
+    {
+        m_offsets[number] = m_out.size();
+        m_out += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+    }
+
+    // A stream, compressed.
+    void stream(int number, const QByteArray& data, const QByteArray& dictionary = QByteArray())
+    {
+        const QByteArray packed = qCompress(data, 1).mid(4);  // the zlib stream without Qt's length
+        object(number, "<< /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode" + dictionary
+                           + " >>\nstream\n" + packed + "\nendstream");
+    }
+
+    QByteArray finish(int root, int info)
+    {
+        const qsizetype xref = m_out.size();
+        m_out += "xref\n0 " + QByteArray::number(m_count + 1) + "\n0000000000 65535 f \n";
+        for (int n = 1; n <= m_count; ++n)
+            m_out += QByteArray::number(m_offsets.value(n)).rightJustified(10, '0') + " 00000 n \n";
+        m_out += "trailer\n<< /Size " + QByteArray::number(m_count + 1) + " /Root " + QByteArray::number(root)
+                 + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref)
+                 + "\n%%EOF\n";
+        return m_out;
+    }
+
+private:
+    QByteArray m_out;
+    QMap<int, qsizetype> m_offsets;
+    int m_count = 0;
+};
+
+QByteArray ref(int number)
+{
+    return QByteArray::number(number) + " 0 R";
+}
+
+// The name a subset of the face goes by: a tag of six capitals, then the face's name.
+QByteArray subsetName(const EmbeddedFont& font, int index)
+{
+    QByteArray tag = "TABAA";
+    tag += char('A' + index % 26);
+    QString name = font.face.familyName();
+    const QString style = font.face.styleName();
+    if (!style.isEmpty() && style != QLatin1String("Regular") && style != QLatin1String("Book"))
+        name += QLatin1Char('-') + style;
+    QByteArray ascii;
+    for (const QChar c : name)
+        if (c.unicode() > 32 && c.unicode() < 127 && !QByteArrayLiteral("()<>[]{}/%#").contains(char(c.unicode())))
+            ascii += char(c.unicode());
+    return tag + '+' + (ascii.isEmpty() ? QByteArray("Font") : ascii);
+}
+
+// The glyph → character map a reader uses to give the text back.
+QByteArray toUnicode(const EmbeddedFont& font)
+{
+    QByteArray out =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    QList<quint32> glyphs;
+    for (quint32 g : font.used())
+        if (font.unicodeOf[g] != EmbeddedFont::kNoCharacter)
+            glyphs << g;
+    for (qsizetype from = 0; from < glyphs.size(); from += 100) {
+        const qsizetype count = std::min<qsizetype>(100, glyphs.size() - from);
+        out += QByteArray::number(count) + " beginbfchar\n";
+        for (qsizetype i = from; i < from + count; ++i) {
+            out += '<';
+            appendHex16(out, glyphs[i]);
+            out += "> <";
+            const char32_t character = font.unicodeOf[glyphs[i]];
+            const QString text = QString::fromUcs4(&character, 1);
+            for (const QChar c : text)
+                appendHex16(out, c.unicode());
+            out += ">\n";
+        }
+        out += "endbfchar\n";
+    }
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
+// The widths of the glyphs used, in thousandths of the size.
+QByteArray widths(const EmbeddedFont& font)
+{
+    const QList<quint32> glyphs = font.used();
+    const QList<QPointF> advances = font.face.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        out += QByteArray::number(glyphs[i]) + " [";
+        appendNumber(out, advances.value(i).x());
+        out += "] ";
+    }
+    out += ']';
+    return out;
+}
+
+// The face's descriptor values from its header, in thousandths.
+QByteArray descriptor(const EmbeddedFont& font, const QByteArray& name, int fontFile)
+{
+    const QByteArray head = font.face.fontTable("head");
+    const auto i16 = [&head](int at) { return at + 2 <= head.size() ? qFromBigEndian<qint16>(head.constData() + at) : 0; };
+    const double unitsPerEm = std::max(1, int(quint16(i16(18))));
+    const auto scaled = [unitsPerEm](int v) { return QByteArray::number(std::lround(v * 1000.0 / unitsPerEm)); };
+    QByteArray out = "<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox [" + scaled(i16(36)) + ' '
+                     + scaled(i16(38)) + ' ' + scaled(i16(40)) + ' ' + scaled(i16(42)) + "] /ItalicAngle "
+                     + (font.face.style() == QFont::StyleNormal ? "0" : "-12") + " /Ascent "
+                     + QByteArray::number(std::lround(font.face.ascent())) + " /Descent "
+                     + QByteArray::number(-std::lround(font.face.descent())) + " /CapHeight "
+                     + QByteArray::number(std::lround(font.face.capHeight())) + " /StemV "
+                     + (font.face.weight() >= QFont::DemiBold ? "120" : "80") + " /FontFile2 " + ref(fontFile) + " >>";
+    return out;
+}
+
+}  // namespace
+
+std::optional<QByteArray> pdfDocument(const PreparedReport& report)
+{
+    const QSizeF paper = report.page.paperSize();
+    const double width = paper.width() * kPointsPerMm;
+    const double height = paper.height() * kPointsPerMm;
+
+    Fonts fonts;
+    std::vector<QByteArray> contents;
+    contents.reserve(report.pages.size());
+    for (const Page& page : report.pages) {
+        PageContent content(fonts, height);
+        for (const Placed& p : page.items)
+            if (!content.add(p))
+                return std::nullopt;
+        contents.push_back(content.finish());
+    }
+
+    std::vector<QByteArray> programs;
+    for (const auto& font : fonts.embedded()) {
+        const QList<quint32> glyphs = font->used();
+        const QSet<quint32> used(glyphs.begin(), glyphs.end());
+        programs.push_back(trueTypeSubset(font->face, used));
+        if (programs.back().isEmpty())
+            return std::nullopt;
+    }
+
+    Document doc;
+    const int catalog = doc.reserve();
+    const int pageTree = doc.reserve();
+    const int resources = doc.reserve();
+    std::vector<int> pageObjects;
+    for (const QByteArray& content : contents) {
+        const int pageObject = doc.reserve();
+        const int stream = doc.reserve();
+        pageObjects.push_back(pageObject);
+        doc.object(pageObject, "<< /Type /Page /Parent " + ref(pageTree) + " /Resources " + ref(resources)
+                                   + " /Contents " + ref(stream) + " >>");
+        doc.stream(stream, content);
+    }
+
+    QByteArray fontResources;
+    for (size_t i = 0; i < fonts.embedded().size(); ++i) {
+        const EmbeddedFont& font = *fonts.embedded()[i];
+        const QByteArray name = subsetName(font, int(i));
+        const int type0 = doc.reserve();
+        const int cidFont = doc.reserve();
+        const int fontDescriptor = doc.reserve();
+        const int fontFile = doc.reserve();
+        const int unicode = doc.reserve();
+        doc.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
+                              + " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont) + "] /ToUnicode "
+                              + ref(unicode) + " >>");
+        doc.object(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
+                                + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                                + " /FontDescriptor " + ref(fontDescriptor) + " /CIDToGIDMap /Identity /W "
+                                + widths(font) + " >>");
+        doc.object(fontDescriptor, descriptor(font, name, fontFile));
+        doc.stream(fontFile, programs[i], " /Length1 " + QByteArray::number(programs[i].size()));
+        doc.stream(unicode, toUnicode(font));
+        fontResources += '/' + font.resourceName.toLatin1() + ' ' + ref(type0) + ' ';
+    }
+    doc.object(resources, "<< /ProcSet [/PDF /Text] /Font << " + fontResources + ">> >>");
+
+    QByteArray kids;
+    for (int page : pageObjects)
+        kids += ref(page) + ' ';
+    QByteArray box;
+    appendNumbers(box, {0, 0, width, height});
+    doc.object(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(int(pageObjects.size()))
+                             + " /MediaBox [" + box.trimmed() + "] >>");
+    doc.object(catalog, "<< /Type /Catalog /Pages " + ref(pageTree) + " >>");
+    const int info = doc.reserve();
+    doc.object(info, "<< /Title " + textString(report.name) + " /Creator " + textString(QStringLiteral("tabel"))
+                         + " >>");
+    return doc.finish(catalog, info);
+}
+
+}  // namespace report
