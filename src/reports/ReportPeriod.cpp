@@ -45,6 +45,12 @@ void DeclarePeriodParameters(db::Query& query)
         query.params().declare(name, db::FieldType::Date);
 }
 
+void SetPeriodStatement(db::Query& query, const QStringList& lines)
+{
+    query.sql().setLines(lines);
+    DeclarePeriodParameters(query);
+}
+
 void SetPeriodParameters(db::Query& query, const ReportPeriod& period)
 {
     for (const auto& [name, number] : periodParameters(query))

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Query;
@@ -21,6 +22,8 @@ ReportPeriod DefaultReportPeriod(const QDate& today);
 // A query's period parameters (:data1, :data2, … :dataN) are dates: the odd ones take the first
 // day, the even ones the end day.
 void DeclarePeriodParameters(db::Query& query);
+// The query's statement, its period parameters declared.
+void SetPeriodStatement(db::Query& query, const QStringList& lines);
 void SetPeriodParameters(db::Query& query, const ReportPeriod& period);
 
 // A report's title: the title's text, the first day, " по ", the end day (dates dd.MM.yyyy).

@@ -20,6 +20,26 @@ report::Item& addFigure(report::Band& band, const QString& name, const QString& 
     return band.addExpression(name, expression, rect).setMask(mask).setAlignment(Qt::AlignRight);
 }
 
+int addTitles(report::Band& band, int line, std::initializer_list<Title> titles, int first, Qt::Alignment alignment)
+{
+    for (const Title& title : titles) {
+        band.addLabel(QStringLiteral("QRLabel%1").arg(first++), QString::fromUtf8(title.text), onLine(line, title.column))
+            .setAlignment(alignment)
+            .setBold();
+    }
+    return first;
+}
+
+report::Group& addGreyGroup(report::Report& r, const QString& name, const QString& expression, const QString& field,
+                            double fieldWidth)
+{
+    report::Group& group = r.addGroup(name, expression);
+    group.header.height = 6;
+    group.header.background = kGroupGround;
+    group.header.addField(QStringLiteral("QRDBText1"), field, onLine(0, {1, fieldWidth})).setBold();
+    return group;
+}
+
 }  // namespace summary
 
 SummaryReportFrame BuildSummaryReportFrame(report::Report& r, const QString& dataName, double headerHeight)
@@ -40,7 +60,8 @@ SummaryReportFrame BuildSummaryReportFrame(report::Report& r, const QString& dat
     report::Band& header = frame.QRGroup1->header;
     header.height = headerHeight;
     header.background = summary::kHeaderGround;
-    frame.QRLabel1 = &header.addLabel(QStringLiteral("QRLabel1"), QString(), {0, 1, r.page.bandWidth(), 5}).setBold();
+    frame.QRLabel1 =
+        &header.addLabel(QStringLiteral("QRLabel1"), QString(), summary::onLine(0, {0, r.page.bandWidth()})).setBold();
     header.addChild(QStringLiteral("QRChildBand1")).height = 2;
 
     frame.QRBand2 = &frame.QRGroup1->footer;
@@ -50,7 +71,7 @@ SummaryReportFrame BuildSummaryReportFrame(report::Report& r, const QString& dat
     report::Band& QRBand6 = r.pageFooter();
     QRBand6.name = QStringLiteral("QRBand6");
     QRBand6.height = 5;
-    QRBand6.addExpression(QStringLiteral("QRSysData1"), QStringLiteral("PAGENUMBER"), {150, 0.5, 40, summary::kText})
+    QRBand6.addExpression(QStringLiteral("QRSysData1"), QStringLiteral("PAGENUMBER"), summary::onLine(0, {150, 40}))
         .setAlignment(Qt::AlignRight);
     return frame;
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QString>
+#include <initializer_list>
 
 // What the four summary reports share: A4 portrait with 10 mm margins (bands 190 mm wide), the
 // preview zoomed to the page width, and the bands around each report's own —
@@ -32,11 +33,23 @@ inline const QColor kFooterGround(220, 220, 220);  // the report footer
 inline constexpr double kLine = 5.0;
 inline constexpr double kText = 4.5;
 
-// The box of a text on line `line` (0 the first) of a band, from `left`, `width` wide.
-inline QRectF onLine(int line, double left, double width)
+// A column of a report, in mm from the band's left edge.
+struct Column {
+    double left;
+    double width;
+};
+
+// The box of a text on line `line` (0 the first) of a band, in a column.
+inline QRectF onLine(int line, Column column)
 {
-    return QRectF(left, 0.3 + line * kLine, width, kText);
+    return QRectF(column.left, 0.3 + line * kLine, column.width, kText);
 }
+
+// A column title.
+struct Title {
+    const char* text;
+    Column column;
+};
 
 // The product kind of a line and the colour suffix of an operation, as the reports print them.
 inline const QString kProductKind = QStringLiteral("IF(naimen=0,'Готовая продукция','Заготовки')");
@@ -52,6 +65,14 @@ report::Item& addTotal(report::Band& band, const QString& name, const QString& e
 // A figure of the report footer: right-aligned (the footer is bold as a whole).
 report::Item& addFigure(report::Band& band, const QString& name, const QString& expression, const QRectF& rect,
                         const QString& mask = QString());
+
+// Column titles on a line of a band, bold, named QRLabel<first> on; the number after the last.
+int addTitles(report::Band& band, int line, std::initializer_list<Title> titles, int first,
+              Qt::Alignment alignment = Qt::AlignRight);
+
+// A group on grey, 6 mm high, its field (the item QRDBText1) bold at the band's left.
+report::Group& addGreyGroup(report::Report& r, const QString& name, const QString& expression, const QString& field,
+                            double fieldWidth);
 
 }  // namespace summary
 

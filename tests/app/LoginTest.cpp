@@ -40,6 +40,14 @@ protected:
         AppTest::SetUp();
         ui::ModalRunner::showMain(*Form23);
     }
+    // The windows as created, the login shown again: a run of the program from its start.
+    void startAgain()
+    {
+        DestroyForms();
+        CreateForms();
+        ui::clearTerminationRequest();
+        ui::ModalRunner::showMain(*Form23);
+    }
     QStringList exclusionMarks()
     {
         QStringList marks;
@@ -81,11 +89,7 @@ TEST_F(LoginTest, EachRoleLeavesItsControls)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        // Every run starts with the windows as created.
-        DestroyForms();
-        CreateForms();
-        ui::clearTerminationRequest();
-        ui::ModalRunner::showMain(*Form23);
+        startAgain();
 
         bool shown = false;
         modal->expect(Form1, [&] {
@@ -182,10 +186,7 @@ TEST_F(LoginTest, EachRoleLeavesTheReportsWindowItsControls)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        DestroyForms();
-        CreateForms();
-        ui::clearTerminationRequest();
-        ui::ModalRunner::showMain(*Form23);
+        startAgain();
         modal->expect(Form1, [&] {
             for (QWidget* w : {static_cast<QWidget*>(Form18->Button1), static_cast<QWidget*>(Form18->Button2),
                                static_cast<QWidget*>(Form18->Button3), static_cast<QWidget*>(Form18->Button4),

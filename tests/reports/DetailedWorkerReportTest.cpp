@@ -78,9 +78,11 @@ TEST_F(DetailedWorkerReportTest, TheBandsLookAsDesigned)
     EXPECT_TRUE(page.text("QRDBText1")->font.bold());
     // The report footer: framed on all four sides, bold, its labels on light grey.
     EXPECT_EQ(page.shapesOf("QRBand2", report::Placed::Shape::Line).size(), 4);
-    for (const report::Placed& p : page.items)
-        if (p.band == "QRBand2" && p.shape == report::Placed::Shape::Text)
+    for (const report::Placed& p : page.items) {
+        if (p.band == "QRBand2" && p.shape == report::Placed::Shape::Text) {
             EXPECT_TRUE(p.font.bold()) << p.text.toStdString();
+        }
+    }
     int greyLabels = 0;
     for (const report::Placed& p : page.items)
         if (p.band == "QRBand2" && p.shape == report::Placed::Shape::Fill && p.color == QColor(239, 239, 239))
@@ -146,19 +148,6 @@ TEST_F(DetailedWorkerReportTest, NamesakesAreTwoWorkers)
     EXPECT_EQ(footers[9], "0|1|7.00");
     EXPECT_EQ(footers[11], "Хоз. раб. (дн.)|1.00|40.00|33.33");
     EXPECT_EQ(footers[16], "Итого:|2.00|47.00|39.17");
-}
-
-TEST_F(DetailedWorkerReportTest, AnEmptyPeriodPrintsTheTitleAndTheFooter)
-{
-    const report::PreparedReport pages = press(Form18->Button1, {2023, 1, 1}, {2023, 2, 1});
-    EXPECT_EQ(bands(pages), QStringList({
-                                "QRGroup1:    Детальный отчет по рабочим за период с 01.01.2023 по 01.02.2023",
-                                "QRBand2: 0|0.00",
-                                "QRBand2: Хоз.р.:||0.00",
-                                "QRBand2: Ср.сд.:||0.00",
-                                "QRBand2: Итого:|0.00|0.00",
-                                "QRBand6: 1",
-                            }));
 }
 
 TEST_F(DetailedWorkerReportTest, WrittenAsPdfItReadsBack)

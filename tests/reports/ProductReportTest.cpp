@@ -76,21 +76,3 @@ TEST_F(ProductReportTest, BlanksOnly)
     EXPECT_EQ(bandsNamed(press(Form18->Button2, kMarch, kApril, TForm18::Blanks), "DetailBand1"),
               QStringList({"Заготовки|Резка| |12|6"}));
 }
-
-TEST_F(ProductReportTest, AnEmptyPeriodPrintsTheTitleAndTheFooter)
-{
-    EXPECT_EQ(bands(press(Form18->Button2, {2023, 1, 1}, {2023, 2, 1})),
-              QStringList({
-                  "QRGroup1:    Отчет по продукции за период с 01.01.2023 по 01.02.2023",
-                  "QRGroup1: Коробки|Количество",
-                  "QRBand2: Итого:|0|0",
-                  "QRBand6: 1",
-              }));
-    EXPECT_EQ(bands(press(Form18->Button3, {2023, 1, 1}, {2023, 2, 1})),
-              QStringList({
-                  "QRGroup1:    Детальный отчет по продукции за период с 01.01.2023 по 01.02.2023",
-                  "QRGroup1: Брак|Коробки|Кол-во|Сумма",
-                  "QRBand2: Итого:|0|0|0|0.00",
-                  "QRBand6: 1",
-              }));
-}

@@ -121,9 +121,11 @@ TEST_F(SummaryWindowTest, ARoleTakesTheReportsAwayForTheRun)
         Form18->RadioGroup1->setItemIndex(TForm18::AllKinds);
         Form18->ApplyRole(c.role);
         const auto check = [&] {
-            for (QWidget* w : Form18->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (!w->objectName().isEmpty())
+            for (QWidget* w : Form18->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!w->objectName().isEmpty()) {
                     EXPECT_EQ(w->isEnabled(), !c.disabled.contains(w->objectName())) << w->objectName().toStdString();
+                }
+            }
             EXPECT_EQ(Form18->RadioGroup1->itemIndex(), c.kind);
         };
         check();
@@ -144,4 +146,30 @@ TEST_F(SummaryWindowTest, TheTitleCarriesThePeriodAsChosen)
               QString::fromUtf8("   Детальный отчет по рабочим за период с 05.03.2024 по 06.03.2024"));
     // Only the 5th: the end day is not in the period.
     EXPECT_EQ(bandsNamed(pages, "QRBand2").first(), "30|40.50");
+}
+
+TEST_F(SummaryWindowTest, EachReportOfAnEmptyPeriodStillPrintsItsTitleAndFooter)
+{
+    struct Case {
+        QPushButton* button;
+        QStringList bands;
+    };
+    const Case cases[] = {
+        {Form18->Button4,
+         {"QRGroup1:    Отчет по рабочим за период с 01.01.2023 по 01.02.2023", "QRBand2: 0.00|0.00",
+          "QRBand2: Хоз.р.:||0.00", "QRBand2: Ср.сд.:||0.00", "QRBand2: Итого:|0.00|0.00", "QRBand6: 1"}},
+        {Form18->Button2,
+         {"QRGroup1:    Отчет по продукции за период с 01.01.2023 по 01.02.2023", "QRGroup1: Коробки|Количество",
+          "QRBand2: Итого:|0|0", "QRBand6: 1"}},
+        {Form18->Button1,
+         {"QRGroup1:    Детальный отчет по рабочим за период с 01.01.2023 по 01.02.2023", "QRBand2: 0|0.00",
+          "QRBand2: Хоз.р.:||0.00", "QRBand2: Ср.сд.:||0.00", "QRBand2: Итого:|0.00|0.00", "QRBand6: 1"}},
+        {Form18->Button3,
+         {"QRGroup1:    Детальный отчет по продукции за период с 01.01.2023 по 01.02.2023",
+          "QRGroup1: Брак|Коробки|Кол-во|Сумма", "QRBand2: Итого:|0|0|0|0.00", "QRBand6: 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        EXPECT_EQ(bands(press(c.button, {2023, 1, 1}, {2023, 2, 1})), c.bands);
+    }
 }

@@ -88,16 +88,3 @@ TEST_F(WorkerReportTest, FinishedProductsOnly)
         EXPECT_TRUE(line.startsWith(QString::fromUtf8("Готовая продукция|"))) << line.toStdString();
     EXPECT_EQ(bandsNamed(pages, "QRBand4"), QStringList({"42.50|35.42", "1192.500|993.750", "31.00|25.83", "31.000|25.833"}));
 }
-
-TEST_F(WorkerReportTest, AnEmptyPeriodPrintsTheTitleAndTheFooter)
-{
-    const report::PreparedReport pages = press(Form18->Button4, {2024, 5, 1}, {2024, 6, 1});
-    EXPECT_EQ(bands(pages), QStringList({
-                                "QRGroup1:    Отчет по рабочим за период с 01.05.2024 по 01.06.2024",
-                                "QRBand2: 0.00|0.00",
-                                "QRBand2: Хоз.р.:||0.00",
-                                "QRBand2: Ср.сд.:||0.00",
-                                "QRBand2: Итого:|0.00|0.00",
-                                "QRBand6: 1",
-                            }));
-}
