@@ -1,5 +1,6 @@
 #include "Unit26.h"
 
+#include "GroupStatements.h"
 #include "Unit29.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
@@ -101,10 +102,7 @@ void TForm26::Button3Click()
                                   item.field(QStringLiteral("id")).asInteger());
         Close();
     } else {
-        Form29->Edit1->setText(item.field(QStringLiteral("s_caption")).asString().trimmed());
-        Form29->CheckBox1->setChecked(item.field(QStringLiteral("b_excluded")).asInteger() != 0);
-        Form29->Tag = 2;
-        Form29->ShowModal();
+        Form29->ShowToChange(item);
     }
     item.setRecNo(row);
 }
@@ -112,9 +110,7 @@ void TForm26::Button3Click()
 void TForm26::Button2Click()
 {
     const int row = rememberRow();
-    Form29->Edit1->clear();
-    Form29->Tag = 1;
-    Form29->ShowModal();
+    Form29->ShowToAdd();
     item.setRecNo(row);
 }
 
@@ -141,6 +137,6 @@ void TForm26::Button1Click()
     }
     // A product or record added meanwhile by another copy is refused by the database.
     const int row = rememberRow();
-    DataModule6->DelSmena.execute(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=") + QString::number(id));
+    DataModule6->DelSmena.execute(DeleteGroupSql(id));
     reopenAt(row);
 }

@@ -1,8 +1,8 @@
 #include "Unit29.h"
 
+#include "GroupStatements.h"
 #include "Unit26.h"
 #include "base/Unit6.h"
-#include "platform/data/SqlText.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Named.h"
@@ -16,7 +16,7 @@
 
 TForm29* Form29 = nullptr;
 
-TForm29::TForm29(QWidget* parent) : ui::Form(parent)
+TForm29::TForm29(QWidget* parent) : ui::Card(parent)
 {
     setObjectName(QStringLiteral("Form29"));
     setCaption(QStringLiteral("Ведение групп (29)"));
@@ -52,20 +52,27 @@ void TForm29::BuildLayout()
 
 void TForm29::Button1Click()
 {
-    const QString name = db::sqlEscape(Edit1->text().trimmed());
-    const QString flag = CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    db::Command& exec = DataModule6->SQL_exec;
-    exec.sql().clear();
-    if (Tag == 1) {
-        exec.sql().add(QStringLiteral("INSERT INTO cmn_classifier.item(s_caption, b_excluded) VALUES('") + name
-                       + QStringLiteral("', ") + flag + QStringLiteral(")"));
-    } else {
-        exec.sql().add(QStringLiteral("UPDATE cmn_classifier.item SET s_caption='") + name + QStringLiteral("', b_excluded=")
-                       + flag + QStringLiteral(" where id=")
-                       + QString::number(Form26->item.field(QStringLiteral("id")).asLargeInt()));
-    }
-    exec.execute();
+    const QString name = Edit1->text().trimmed();
+    const bool excluded = CheckBox1->isChecked();
+    DataModule6->SQL_exec.execute(adding() ? InsertGroupSql(name, excluded)
+                                           : UpdateGroupSql(Form26->item.field(QStringLiteral("id")).asLargeInt(), name,
+                                                            excluded));
     Form26->item.close();
     Form26->item.open();
     setModalResult(ui::mrOk);
+}
+
+int TForm29::ShowToAdd()
+{
+    Edit1->clear();
+    Tag = AddTag;
+    return ShowModal();
+}
+
+int TForm29::ShowToChange(db::Dataset& group)
+{
+    Edit1->setText(group.field(QStringLiteral("s_caption")).asString().trimmed());
+    CheckBox1->setChecked(group.field(QStringLiteral("b_excluded")).asInteger() != 0);
+    Tag = ChangeTag;
+    return ShowModal();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "platform/ui/Card.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -8,9 +8,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class Dataset;
+}
+
 // The group card "Ведение групп (29)": adds a nomenclature group (Tag 1) or edits the current
 // group of the groups list (Tag 2): its name and its "Не используется" flag.
-class TForm29 : public ui::Form {
+class TForm29 : public ui::Card {
     Q_OBJECT
 public:
     explicit TForm29(QWidget* parent = nullptr);
@@ -21,6 +25,11 @@ public:
     QCheckBox* CheckBox1;
     QPushButton* Button1;
     QPushButton* Button6;
+
+    // The groups list's entries: an empty card for a new group; the card of the group at the
+    // current row of the list.
+    int ShowToAdd();
+    int ShowToChange(db::Dataset& group);
 
     void Button1Click();
 

@@ -1,7 +1,6 @@
 #include "ProductionDayCell.h"
 
 #include "base/Unit6.h"
-#include "platform/data/SqlText.h"
 #include "platform/data/Values.h"
 
 #include <QStringList>
@@ -24,35 +23,14 @@ QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date)
 void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row)
 {
     TDataModule6& dm = *DataModule6;
-    const QString worker = QString::number(workerId);
-    const QString shiftText = QString::number(shift);
-    const QString month = QString::number(date.month());
-    const QString year = QString::number(date.year());
-    const QString day = QString::number(date.day());
+    const ProductionDay day{workerId, shift, date};
     dm.ADO_DB.lockKey(ProductionDayRowLockKey(workerId, shift, date));
 
     const bool create = row == DayCellRow::CreatedWhenMissing;
-    const int rows = create ? readNumber(QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel where w_id=") + worker
-                                             + QStringLiteral(" and smena=") + shiftText + QStringLiteral(" and month=")
-                                             + month + QStringLiteral(" and year=") + year,
-                                         QStringLiteral("cnt"))
-                            : 1;
-    const int tim = readNumber(QStringLiteral("select sum(time) as tim from accounts_dep.smena where w_id=") + worker
-                                   + QStringLiteral(" and smena=") + shiftText + QStringLiteral(" and data=to_date('")
-                                   + db::dateText(date) + QStringLiteral("', 'DD.MM.YYYY') group by w_id, smena, data"),
-                               QStringLiteral("tim"));
-
+    const int rows = create ? readNumber(DayRowCountSql(day), QStringLiteral("cnt")) : 1;
+    const int tim = readNumber(DayHoursSql(day), QStringLiteral("tim"));
     const QString hours = tim != 0 || create ? QString::number(tim) : QStringLiteral("NULL");
-    if (rows != 0) {
-        dm.H_Tabel_ins.execute(QStringLiteral("update accounts_dep.h_tabel set d") + day + QLatin1Char('=') + hours
-                               + QStringLiteral(" where w_id=") + worker + QStringLiteral(" and smena=") + shiftText
-                               + QStringLiteral(" and month=") + month + QStringLiteral(" and year=") + year);
-    } else {
-        dm.H_Tabel_ins.execute(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, d") + day
-                               + QStringLiteral(") values(") + shiftText + QStringLiteral(", ") + worker
-                               + QStringLiteral(", ") + month + QStringLiteral(", ") + year + QStringLiteral(", ")
-                               + hours + QLatin1Char(')'));
-    }
+    dm.H_Tabel_ins.execute(rows != 0 ? UpdateDayCellSql(day, hours) : InsertDayRowSql(day, hours));
 }
 
 void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::optional<ProductionDay>& left)

@@ -1,18 +1,10 @@
 #pragma once
 
+#include "ProductionRecord.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
-
-// A worker's day in the production time sheet: the cell d<day> of his row (accounts_dep.h_tabel)
-// for the shift, month and year.
-struct ProductionDay {
-    int workerId = 0;
-    int shift = 0;
-    QDate date;
-
-    bool operator==(const ProductionDay&) const = default;
-};
 
 // The key under which copies of the program take turns to write a worker's row of a shift and month.
 QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date);

@@ -73,3 +73,62 @@ QString UpdateRecordSql(const ProductionRecord& r, const QDate& today, int id)
            + QStringLiteral(", id_doc_item=0, f_gds_qty_use=0, id_gds_use=0, id_cons_use=0") + QStringLiteral(" where id=")
            + QString::number(id);
 }
+
+QString DeleteRecordSql(int id)
+{
+    return QStringLiteral("delete from accounts_dep.smena where id=") + QString::number(id);
+}
+
+QString RecordPlaceForUpdateSql(int id)
+{
+    return QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=%1 for update").arg(id);
+}
+
+QString LowestNormPriceSql(int operationId)
+{
+    return QStringLiteral("select min(price) as cena from accounts_dep.norm where o_id=") + QString::number(operationId);
+}
+
+QString ProductMarkSql(int itemId)
+{
+    return QStringLiteral("select marka from accounts_dep.izdel where id=") + QString::number(itemId);
+}
+
+namespace {
+
+// "w_id=… and smena=… and month=… and year=…": the key of a worker's production row.
+QString dayRowKey(const ProductionDay& d)
+{
+    return QStringLiteral("w_id=%1 and smena=%2 and month=%3 and year=%4")
+        .arg(d.workerId)
+        .arg(d.shift)
+        .arg(d.date.month())
+        .arg(d.date.year());
+}
+
+}  // namespace
+
+QString DayRowCountSql(const ProductionDay& d)
+{
+    return QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel where ") + dayRowKey(d);
+}
+
+QString DayHoursSql(const ProductionDay& d)
+{
+    return QStringLiteral("select sum(time) as tim from accounts_dep.smena where w_id=%1 and smena=%2 and "
+                          "data=to_date('%3', 'DD.MM.YYYY') group by w_id, smena, data")
+        .arg(QString::number(d.workerId), QString::number(d.shift), db::dateText(d.date));
+}
+
+QString UpdateDayCellSql(const ProductionDay& d, const QString& hours)
+{
+    return QStringLiteral("update accounts_dep.h_tabel set d%1=%2 where ").arg(QString::number(d.date.day()), hours)
+           + dayRowKey(d);
+}
+
+QString InsertDayRowSql(const ProductionDay& d, const QString& hours)
+{
+    return QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, d%1) values(%2, %3, %4, %5, %6)")
+        .arg(QString::number(d.date.day()), QString::number(d.shift), QString::number(d.workerId),
+             QString::number(d.date.month()), QString::number(d.date.year()), hours);
+}

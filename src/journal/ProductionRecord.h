@@ -4,7 +4,8 @@
 #include <QString>
 
 // One production record (a row of accounts_dep.smena) as the record dialog writes it, and the
-// statements that test, insert and update it. Built as text from the record's values.
+// statements of the journal: those that test, insert, update and delete a record, read what the
+// dialog shows, and keep the worker's day cell in the time sheet. Built as text from the values.
 struct ProductionRecord {
     int workerId = 0;   // w_id
     int itemId = 0;     // i_id
@@ -45,3 +46,33 @@ QString InsertRecordSql(const ProductionRecord& record, const QDate& today);
 
 // The changed record, changed on the given day; its acceptance mark stays.
 QString UpdateRecordSql(const ProductionRecord& record, const QDate& today, int id);
+
+// The record deleted from the journal.
+QString DeleteRecordSql(int id);
+
+// Where a record stands (columns w_id, smena, data), its row locked until the transaction ends.
+QString RecordPlaceForUpdateSql(int id);
+
+// An operation's lowest norm price (column cena) and a product's mark (column marka).
+QString LowestNormPriceSql(int operationId);
+QString ProductMarkSql(int itemId);
+
+// ---- the worker's day in the production time sheet ----------------------------------------
+
+// The cell d<day> of the worker's row (accounts_dep.h_tabel) for the shift, month and year.
+struct ProductionDay {
+    int workerId = 0;
+    int shift = 0;
+    QDate date;
+
+    bool operator==(const ProductionDay&) const = default;
+};
+
+// Whether the worker's row of that shift and month exists (column cnt).
+QString DayRowCountSql(const ProductionDay& day);
+// The hours of the worker's records of that date and shift (column tim; no row without records).
+QString DayHoursSql(const ProductionDay& day);
+// The cell set to hours, a number or NULL.
+QString UpdateDayCellSql(const ProductionDay& day, const QString& hours);
+// The row created with that one cell.
+QString InsertDayRowSql(const ProductionDay& day, const QString& hours);

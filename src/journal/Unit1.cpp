@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
@@ -459,32 +458,30 @@ void TForm1::DBGrid2DblClick()
 void TForm1::Button1Click()
 {
     CurQuery = &DataModule6->ShiftQuery(CurShift);
-    Form11->ClearForNewRecord(DateT->date());
-    Form11->setCaption(QStringLiteral("Заведение новой позиции (11)"));
-    Form11->Tag = 1;
-    Form11->ShowModal();
+    Form11->ShowToAdd(DateT->date());
 }
 
 void TForm1::Button2Click()
+{
+    ChangeCurrentRecord(false);
+}
+
+void TForm1::N21Click()
+{
+    ChangeCurrentRecord(true);
+}
+
+void TForm1::ChangeCurrentRecord(bool copy)
 {
     CurQuery = &DataModule6->ShiftQuery(CurShift);
     if (!CurQuery->active() || CurQuery->isEmpty())
         return;
     const int row = CurQuery->recNo();
-    Form11->setCaption(QStringLiteral("Изменение данных о позиции (11)"));
-    if (Form11->Tag != 3)
-        Form11->Tag = 2;
-    Form11->FillFromRecord(*CurQuery);
-    Form11->ShowModal();
+    if (copy)
+        Form11->ShowToCopy(*CurQuery);
+    else
+        Form11->ShowToChange(*CurQuery);
     CurQuery->setRecNo(row);
-}
-
-void TForm1::N21Click()
-{
-    // A copy is the change of the current record, saved as a new one.
-    Form11->Tag = 3;
-    const auto idle = qScopeGuard([] { Form11->Tag = 0; });
-    Button2Click();
 }
 
 void TForm1::Button3Click()
@@ -494,7 +491,7 @@ void TForm1::Button3Click()
     if (!q.active() || q.field(QStringLiteral("id")).asString().isEmpty())
         return;
     dm.DelSmena.sql().clear();
-    dm.DelSmena.sql().add(QStringLiteral("delete from accounts_dep.smena where id=") + q.field(QStringLiteral("id")).asString());
+    dm.DelSmena.sql().add(DeleteRecordSql(q.field(QStringLiteral("id")).asInteger()));
     if (!ui::ask(QStringLiteral("Удалить позицию из списка?"))) {
         q.close();
         q.open();

@@ -141,6 +141,8 @@ private:
     void AttachDataModule();
     void ConnectHandlers();
     void ShowShift(int shift);
+    // "Изменить" and "Копия": the dialog on the current record of the shift shown.
+    void ChangeCurrentRecord(bool copy);
     // Closes the four shift queries, sets their date and opens them in order.
     void OpenShiftQueries(const QDate& date);
     void ReopenShiftQueries();

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 TForm11* Form11 = nullptr;
 
@@ -34,7 +35,11 @@ QString priceShown(double price)
 
 }  // namespace
 
-TForm11::TForm11(QWidget* parent) : ui::Form(parent), SmenaIU(DataModule6->ADO_DB)
+TForm11::TForm11(QWidget* parent)
+    : ui::Form(parent)
+    , SmenaIU(DataModule6->ADO_DB)
+    , m_workerPicker(Form5->Receivers, TForm5::RecordDialogTag, this)
+    , m_operationPicker(Form4->Receivers, TForm4::RecordDialogTag, this)
 {
     setObjectName(QStringLiteral("Form11"));
     BuildLayout();
@@ -45,16 +50,31 @@ TForm11::TForm11(QWidget* parent) : ui::Form(parent), SmenaIU(DataModule6->ADO_D
     ui::onClick(Edit2, [this] { Button4Click(); });
     ui::onExit(Edit3, [this] { Edit6Exit(); });
     ui::onExit(Edit6, [this] { Edit6Exit(); });
-    Form5->Receivers.set(TForm5::RecordDialogTag, this);
-    Form4->Receivers.set(TForm4::RecordDialogTag, this);
 }
 
-TForm11::~TForm11()
+int TForm11::ShowToAdd(const QDate& date)
 {
-    if (Form5)
-        Form5->Receivers.set(TForm5::RecordDialogTag, nullptr);
-    if (Form4)
-        Form4->Receivers.set(TForm4::RecordDialogTag, nullptr);
+    ClearForNewRecord(date);
+    setCaption(QStringLiteral("Заведение новой позиции (11)"));
+    Tag = AddTag;
+    return ShowModal();
+}
+
+int TForm11::ShowToChange(db::Dataset& row)
+{
+    setCaption(QStringLiteral("Изменение данных о позиции (11)"));
+    if (Tag != CopyTag)
+        Tag = ChangeTag;
+    FillFromRecord(row);
+    return ShowModal();
+}
+
+int TForm11::ShowToCopy(db::Dataset& row)
+{
+    // A copy is the change of the record, saved as a new one.
+    Tag = CopyTag;
+    const auto idle = qScopeGuard([this] { Tag = 0; });
+    return ShowToChange(row);
 }
 
 void TForm11::BuildLayout()
@@ -169,9 +189,7 @@ void TForm11::FillFromRecord(db::Dataset& row)
         Edit5->setText(row.field(QStringLiteral("color")).asString());
     // The base price is the record's operation's, its lowest norm price, until another
     // operation is chosen.
-    BasePrice = db::toFloat(DataModule6->ControlValue(
-        QStringLiteral("select min(price) as cena from accounts_dep.norm where o_id=") + QString::number(OperId),
-        QStringLiteral("cena")));
+    BasePrice = db::toFloat(DataModule6->ControlValue(LowestNormPriceSql(OperId), QStringLiteral("cena")));
     Edit8->setText(priceShown(BasePrice));
 }
 
@@ -206,7 +224,7 @@ void TForm11::Button4Click()
     // A new record starts at the top of the list; a change or a copy on the record's operation.
     int openOn = 0;
     db::Query* record = Form1->CurQuery;
-    if (Tag != 1 && record && record->active() && !record->isEmpty())
+    if (Tag != AddTag && record && record->active() && !record->isEmpty())
         openOn = record->field(QStringLiteral("o_id")).asInteger();
     // The list comes back with Oper unfiltered and on the chosen operation.
     Form4->ShowPicker(TForm4::RecordDialogTag, openOn);
@@ -220,12 +238,7 @@ void TForm11::OperationChosen(const OperationChoice& chosen)
     OperId = chosen.id;
     BasePrice = chosen.cena;
     UnitPrice = RaisedPrice(chosen.cena, Form1->CBox1->isChecked(), Form1->CurShift);
-    const QString marka = DataModule6
-                              ->ControlValue(QStringLiteral("select marka from accounts_dep.izdel where id=")
-                                                 + QString::number(ItemId),
-                                             QStringLiteral("marka"))
-                              .toString()
-                              .trimmed();
+    const QString marka = DataModule6->ControlValue(ProductMarkSql(ItemId), QStringLiteral("marka")).toString().trimmed();
     Edit2->setText(marka + QStringLiteral("; ") + chosen.vid.trimmed() + QStringLiteral("; ")
                    + OperationCategoryText(chosen.naimen));
 }
@@ -301,7 +314,7 @@ void TForm11::Button1Click()
     // The record goes to the shift being worked on: an add and a copy insert, anything else
     // changes the current record of that shift's list.
     db::Query& target = DataModule6->ShiftQuery(Form1->CurShift);
-    const bool inserting = Tag == 1 || Tag == 3;
+    const bool inserting = Tag == AddTag || Tag == CopyTag;
     const int id = inserting || !target.active() ? 0 : target.field(QStringLiteral("id")).asInteger();
     // The test, the write and the time sheet stand or fall together: a failure leaves none of
     // them, so trying again is not refused as a duplicate of a record that was never kept.
@@ -330,8 +343,7 @@ void TForm11::WriteRecord(const ProductionRecord& record, bool inserting, int id
         db::Query& control = DataModule6->Control;
         control.close();
         control.sql().clear();
-        control.sql().add(QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=") + QString::number(id)
-                          + QStringLiteral(" for update"));
+        control.sql().add(RecordPlaceForUpdateSql(id));
         control.open();
         const bool found = !control.isEmpty();
         if (found)

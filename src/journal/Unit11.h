@@ -3,6 +3,7 @@
 #include "ProductionRecord.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Receivers.h"
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
 
@@ -27,7 +28,10 @@ class TForm11 : public ui::Form, public WorkerReceiver, public OperationReceiver
     Q_OBJECT
 public:
     explicit TForm11(QWidget* parent = nullptr);
-    ~TForm11() override;
+
+    static constexpr int AddTag = 1;
+    static constexpr int ChangeTag = 2;
+    static constexpr int CopyTag = 3;  // until the dialog closes; 0 afterwards
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
@@ -65,8 +69,13 @@ public:
     // The base price of the operation in Edit2, which Edit8 shows.
     double BasePrice = 0;
 
-    // The journal's entries: the boxes of a new record; and the boxes filled from a record of a
-    // shift list, for a change or a copy.
+    // The journal's entries: a new record of the date; a change of a record of a shift list (a
+    // copy when the Tag says so already); a copy of it, saved as a new record.
+    int ShowToAdd(const QDate& date);
+    int ShowToChange(db::Dataset& row);
+    int ShowToCopy(db::Dataset& row);
+
+    // The boxes of a new record; the boxes filled from a record of a shift list.
     void ClearForNewRecord(const QDate& date);
     void FillFromRecord(db::Dataset& row);
 
@@ -87,6 +96,9 @@ private:
     std::optional<ProductionRecord> RecordFromBoxes();
     // Writes the record, and its day cells, inside the save's transaction.
     void WriteRecord(const ProductionRecord& record, bool inserting, int id);
+
+    ui::Receivers<WorkerReceiver>::Registration m_workerPicker;
+    ui::Receivers<OperationReceiver>::Registration m_operationPicker;
 };
 
 extern TForm11* Form11;

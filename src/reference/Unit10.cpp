@@ -23,23 +23,16 @@ const char* const kDuplicate = "Операция с такими парамет�
 
 }  // namespace
 
-TForm10::TForm10(QWidget* parent) : ui::Form(parent)
+TForm10::TForm10(QWidget* parent)
+    : ui::Card(parent)
+    , m_productPicker(Form3->Receivers, TForm3::PriceCardTag, this)
+    , m_kindPicker(Form8->Receivers, TForm8::PriceCardTag, this)
 {
     setObjectName(QStringLiteral("Form10"));
     BuildLayout();
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
     ui::connectGuarded(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
-    Form3->Receivers.set(TForm3::PriceCardTag, this);
-    Form8->Receivers.set(TForm8::PriceCardTag, this);
-}
-
-TForm10::~TForm10()
-{
-    if (Form3)
-        Form3->Receivers.set(TForm3::PriceCardTag, nullptr);
-    if (Form8)
-        Form8->Receivers.set(TForm8::PriceCardTag, nullptr);
 }
 
 void TForm10::BuildLayout()
@@ -103,34 +96,46 @@ void TForm10::KindChosen(const QString& vid, int id)
     KindId = id;
 }
 
+int TForm10::ShowToAdd()
+{
+    Edit1->clear();
+    Edit2->clear();
+    ComboBox1->setCurrentIndex(0);
+    setCaption(QStringLiteral("Заведение новой цены за операцию"));
+    Tag = AddTag;
+    return ShowModal();
+}
+
+int TForm10::ShowToChange(db::Dataset& operation)
+{
+    setCaption(QStringLiteral("Изменение данных о цене за операцию"));
+    Tag = ChangeTag;
+    Edit1->setText(operation.field(QStringLiteral("MARKA")).asString().trimmed());
+    Edit2->setText(operation.field(QStringLiteral("VID")).asString().trimmed());
+    // Any category but 0 is shown as blanks, as everywhere in the program.
+    ComboBox1->setCurrentIndex(operation.field(QStringLiteral("NAIMEN")).asInteger() == 0 ? 0 : 1);
+    ItemId = operation.field(QStringLiteral("i_id")).asInteger();
+    KindId = operation.field(QStringLiteral("oper_vid")).asInteger();
+    return ShowModal();
+}
+
 void TForm10::Button1Click()
 {
     if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
         ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    const int category = ComboBox1->currentIndex();
-    const QString kind = QString::number(KindId);
-    const QString naimen = QString::number(category);
-    const QString item = QString::number(ItemId);
+    const OperationKey key{KindId, ComboBox1->currentIndex(), ItemId};
     db::Query& operations = DataModule6->Oper;
-    const bool adding = Tag == 1;
-    int savedId = adding ? 0 : operations.field(QStringLiteral("id")).asInteger();
+    int savedId = adding() ? 0 : operations.field(QStringLiteral("id")).asInteger();
 
-    const QString check =
-        adding ? QStringLiteral("select count(ID) as cnt from accounts_dep.OPER where vid=") + kind + QStringLiteral(" and naimen=")
-                     + naimen + QStringLiteral(" and i_id=") + item
-               : QStringLiteral("select count(*) as cnt from accounts_dep.OPER where vid=") + kind + QStringLiteral(" and naimen=")
-                     + naimen + QStringLiteral(" and i_id=") + item + QStringLiteral(" and id<>") + QString::number(savedId);
-    const bool written = WriteUnlessExists(
-        QStringLiteral("accounts_dep.oper"), check, QString::fromUtf8(kDuplicate), QStringLiteral("oper_vid_naimen_i_id_key"), [&] {
-            if (adding)
-                savedId = AddOperation(category);
-            else
-                DataModule6->Oper_ed.execute(QStringLiteral("update accounts_dep.oper set vid=") + kind
-                                                       + QStringLiteral(", naimen=") + naimen + QStringLiteral(",  i_id=") + item
-                                                       + QStringLiteral(" where id=") + QString::number(savedId));
-        });
+    const bool written = WriteUnlessExists(kOperationsLockKey, OperationCountSql(key, savedId), QString::fromUtf8(kDuplicate),
+                                           QStringLiteral("oper_vid_naimen_i_id_key"), [&] {
+                                               if (adding())
+                                                   savedId = AddOperation(key);
+                                               else
+                                                   DataModule6->Oper_ed.execute(UpdateOperationSql(savedId, key));
+                                           });
     if (!written)
         return;
     // The list shows the operation just written.
@@ -143,16 +148,10 @@ void TForm10::Button1Click()
 // Inserts the operation with its first norm, inside the caller's transaction, and returns its id.
 // The list shows operations with norms only, and the norms window is reached from the list: the
 // first norm, priced 0, lets the new operation appear there and its prices be set.
-int TForm10::AddOperation(int category)
+int TForm10::AddOperation(const OperationKey& key)
 {
-    const QString where = QStringLiteral(" where vid=") + QString::number(KindId) + QStringLiteral(" and naimen=")
-                          + QString::number(category) + QStringLiteral(" and i_id=") + QString::number(ItemId);
-    DataModule6->Oper_ins.execute(QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)values (")
-                                            + QString::number(KindId) + QStringLiteral(", ") + QString::number(category)
-                                            + QStringLiteral(", ") + QString::number(ItemId) + QStringLiteral(", 0)"));
-    const int id = int(db::toLargeInt(
-        DataModule6->ControlValue(QStringLiteral("select id from accounts_dep.oper") + where, QStringLiteral("id"))));
-    DataModule6->SQL_exec.execute(QStringLiteral("insert into accounts_dep.norm(o_id, norma, prize, price) values (")
-                                            + QString::number(id) + QStringLiteral(", 0, 0, 0)"));
+    DataModule6->Oper_ins.execute(InsertOperationSql(key));
+    const int id = int(db::toLargeInt(DataModule6->ControlValue(OperationIdSql(key), QStringLiteral("id"))));
+    DataModule6->SQL_exec.execute(InsertFirstNormSql(id));
     return id;
 }

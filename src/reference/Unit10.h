@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Unit3.h"
+#include "ReferenceStatements.h"
 #include "Unit8.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/Card.h"
+#include "platform/ui/Receivers.h"
 
 class QComboBox;
 class QGroupBox;
@@ -13,11 +15,10 @@ class QPushButton;
 // The operation card: adds an operation (Tag 1) or changes the current operation of the shared
 // query Oper (any other Tag). Its product and kind come from the products and kinds lists as
 // pickers, which hand them to the card.
-class TForm10 : public ui::Form, public ProductReceiver, public KindReceiver {
+class TForm10 : public ui::Card, public ProductReceiver, public KindReceiver {
     Q_OBJECT
 public:
     explicit TForm10(QWidget* parent = nullptr);
-    ~TForm10() override;
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
@@ -34,6 +35,11 @@ public:
     int ItemId = 0;  // the product's id
     int KindId = 0;  // the operation kind's id
 
+    // The operations list's entries: an empty card for a new operation; the card of the
+    // operation at the current row of the list.
+    int ShowToAdd();
+    int ShowToChange(db::Dataset& operation);
+
     void Button1Click();
     void Button3Click();
     void Button4Click();
@@ -44,7 +50,10 @@ public:
 
 private:
     void BuildLayout();
-    int AddOperation(int category);
+    int AddOperation(const OperationKey& key);
+
+    ui::Receivers<ProductReceiver>::Registration m_productPicker;
+    ui::Receivers<KindReceiver>::Registration m_kindPicker;
 };
 
 extern TForm10* Form10;

@@ -1,7 +1,7 @@
 #include "Unit2.h"
 
 #include "base/Unit6.h"
-#include "platform/data/SqlText.h"
+#include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LookupBox.h"
@@ -21,7 +21,7 @@
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* parent)
-    : ui::Form(parent),
+    : ui::Card(parent),
       department(DataModule6->ADO_DB, QStringLiteral("cmn_department.department")),
       staffpos(DataModule6->ADO_DB, QStringLiteral("hrms_staffpos.staffpos")),
       roles(DataModule6->ADO_DB, QStringLiteral("adm_role.roles")),
@@ -106,18 +106,29 @@ void TForm2::Button1Click()
         ui::showError(QStringLiteral("ФИО нужно заполнить!"));
         return;
     }
-    const QString position = db::sqlEscape(PositionText());
-    cmd_person.sql().clear();
-    if (Tag == 1) {
-        cmd_person.sql().add(QStringLiteral("INSERT INTO accounts_dep.person (fio, s_staffpos_hl)VALUES('") + db::sqlEscape(fio)
-                             + QStringLiteral("', '") + position + QStringLiteral("'") + QStringLiteral(")"));
-    } else {
-        cmd_person.sql().add(QStringLiteral("UPDATE accounts_dep.person SET fio='") + db::sqlEscape(fio)
-                             + QStringLiteral("', s_staffpos_hl='") + position
-                             + QStringLiteral("' where accounts_dep.person.id=") + QString::number(PersonId));
-    }
-    cmd_person.execute();
+    cmd_person.execute(adding() ? InsertWorkerSql(fio, PositionText()) : UpdateWorkerSql(PersonId, fio, PositionText()));
     setModalResult(ui::mrOk);
+}
+
+int TForm2::ShowToAdd()
+{
+    Edit1->clear();
+    setCaption(QStringLiteral("Заведение данных нового работника"));
+    Tag = AddTag;
+    ForgetPosition();
+    ReopenLookups();
+    return ShowModal();
+}
+
+int TForm2::ShowToChange(db::Dataset& worker)
+{
+    setCaption(QStringLiteral("Изменение данных работника"));
+    Tag = ChangeTag;
+    ReopenLookups();
+    Edit1->setText(worker.field(QStringLiteral("fio")).asString().trimmed());
+    PersonId = worker.field(QStringLiteral("id")).asInteger();
+    LoadPosition(worker.field(QStringLiteral("s_staffpos_hl")).asString());
+    return ShowModal();
 }
 
 void TForm2::FormActivate()

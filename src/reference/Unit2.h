@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/Query.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/Card.h"
 
 class QGroupBox;
 class QLabel;
@@ -12,8 +12,12 @@ namespace ui {
 class LookupBox;
 }
 
+namespace db {
+class Dataset;
+}
+
 // The worker card "Работники": adds a worker (Tag 1) or changes the worker PersonId (Tag 2).
-class TForm2 : public ui::Form {
+class TForm2 : public ui::Card {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
@@ -37,6 +41,11 @@ public:
     db::Command cmd_person;
 
     int PersonId = 0;
+
+    // The workers list's entries: an empty card for a new worker; the card of the worker at the
+    // current row of the list.
+    int ShowToAdd();
+    int ShowToChange(db::Dataset& worker);
 
     void ReopenLookups();
 

@@ -1,5 +1,7 @@
 #include "Unit22.h"
 
+#include "ReferenceStatements.h"
+
 #include "base/Unit6.h"
 #include "platform/data/Values.h"
 #include "platform/ui/DbGrid.h"
@@ -124,13 +126,12 @@ void TForm22::Button2Click()
     }
     if (norm.isEmpty())
         return;
-    const QString operation = QString::number(norm.field(QStringLiteral("o_id")).asInteger());
+    const int operation = norm.field(QStringLiteral("o_id")).asInteger();
     // The last norm stays, so that the operation stays in the list: the count and the delete
     // hold when another copy deletes a norm of the same operation at the same moment.
     auto transaction = DataModule6->ADO_DB.transaction();
-    DataModule6->ADO_DB.lockKey(QStringLiteral("accounts_dep.norm.o_id=") + operation);
-    const qint64 norms = db::toLargeInt(DataModule6->ControlValue(
-        QStringLiteral("select count(*) as cnt from accounts_dep.norm where o_id=") + operation, QStringLiteral("cnt")));
+    DataModule6->ADO_DB.lockKey(OperationNormsLockKey(operation));
+    const qint64 norms = db::toLargeInt(DataModule6->ControlValue(NormCountSql(operation), QStringLiteral("cnt")));
     if (norms > 1)
         norm.remove();
     transaction.commit();

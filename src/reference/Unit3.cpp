@@ -1,5 +1,6 @@
 #include "Unit3.h"
 
+#include "ReferenceStatements.h"
 #include "Unit7.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
@@ -33,11 +34,10 @@ TForm3::TForm3(QWidget* parent) : ui::StandardReferenceList(parent), Izdel_Smena
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
 
-    Izdel_Smena.sql().add(
-        QStringLiteral("select count(*) as cnt from accounts_dep.smena s where s.i_id =:id_ii and s.\"data\">=:dt"));
+    Izdel_Smena.sql().add(kProductRecordsCountSql);
     Izdel_Smena.params().declare(QStringLiteral("id_ii"), db::FieldType::Integer);
     Izdel_Smena.params().declare(QStringLiteral("dt"), db::FieldType::DateTime);
-    ii_oper.sql().add(QStringLiteral("select count(*) as cnt from accounts_dep.oper o where o.i_id =:id_ii"));
+    ii_oper.sql().add(kProductOperationsCountSql);
     ii_oper.params().declare(QStringLiteral("id_ii"), db::FieldType::Integer);
 }
 
@@ -57,13 +57,7 @@ void TForm3::BuildLayout()
 void TForm3::Button1Click()
 {
     const int row = rememberRow();
-    Form7->Edit1->clear();
-    Form7->Edit2->clear();
-    Form7->setCaption(QStringLiteral("Заведение нового изделия (7)"));
-    Form7->Tag = 1;
-    Form7->item.open();
-    Form7->ShowModal();
-    Form7->item.close();
+    Form7->ShowToAdd();
     DataModule6->Izdel.setRecNo(row);
 }
 
@@ -79,15 +73,8 @@ void TForm3::Button2Click()
                                     products.field(QStringLiteral("id")).asInteger());
         Close();
     } else {
-        Form7->setCaption(QStringLiteral("Изменение данных изделия (7)"));
-        Form7->Tag = 2;
-        Form7->Edit1->setText(products.field(QStringLiteral("marka")).asString().trimmed());
-        Form7->Edit2->setText(products.field(QStringLiteral("massa")).asString().trimmed());
-        Form7->item.open();
-        Form7->cb_item->setKeyValue(products.field(QStringLiteral("id_class_item")).asVariant());
-        Form7->ShowModal();
+        Form7->ShowToChange(products);
     }
-    Form7->item.close();
     products.setRecNo(row);
 }
 
@@ -125,14 +112,7 @@ void TForm3::Button3Click()
         records > 0 ? ui::ask(QStringLiteral("По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут "
                                              "удалены. Удалить изделие? "))
                     : ui::ask(QStringLiteral("Удалить изделие? "));
-    const QString idText = QString::number(id);
-    QStringList statements;
-    if (deleteProduct && records > 0)
-        statements << QStringLiteral("delete from accounts_dep.smena s where s.i_id =") + idText;
-    if (deleteOperations)
-        statements << QStringLiteral("delete from accounts_dep.oper o where o.i_id =") + idText;
-    if (deleteProduct)
-        statements << QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=") + idText;
+    const QStringList statements = DeleteProductSql(id, deleteProduct && records > 0, deleteOperations, deleteProduct);
 
     const int row = rememberRow();
     if (!statements.isEmpty()) {

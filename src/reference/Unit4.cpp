@@ -95,12 +95,7 @@ void TForm4::restoreAfterPicker()
 
 void TForm4::Button1Click()
 {
-    Form10->Edit1->clear();
-    Form10->Edit2->clear();
-    Form10->ComboBox1->setCurrentIndex(0);
-    Form10->setCaption(QStringLiteral("Заведение новой цены за операцию"));
-    Form10->Tag = 1;
-    Form10->ShowModal();
+    Form10->ShowToAdd();
 }
 
 void TForm4::Button2Click()
@@ -126,15 +121,7 @@ void TForm4::Button2Click()
     }
     if (operations.isEmpty())
         return;
-    Form10->setCaption(QStringLiteral("Изменение данных о цене за операцию"));
-    Form10->Tag = 2;
-    Form10->Edit1->setText(operations.field(QStringLiteral("MARKA")).asString().trimmed());
-    Form10->Edit2->setText(operations.field(QStringLiteral("VID")).asString().trimmed());
-    // Any category but 0 is shown as blanks, as everywhere in the program.
-    Form10->ComboBox1->setCurrentIndex(operations.field(QStringLiteral("NAIMEN")).asInteger() == 0 ? 0 : 1);
-    Form10->ItemId = operations.field(QStringLiteral("i_id")).asInteger();
-    Form10->KindId = operations.field(QStringLiteral("oper_vid")).asInteger();
-    Form10->ShowModal();
+    Form10->ShowToChange(operations);
 }
 
 void TForm4::Button3Click()

@@ -1,5 +1,7 @@
 #include "Unit5.h"
 
+#include "ReferenceStatements.h"
+
 #include "Unit2.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
@@ -37,12 +39,7 @@ void TForm5::BuildLayout()
 
 void TForm5::Button1Click()
 {
-    Form2->Edit1->clear();
-    Form2->setCaption(QStringLiteral("Заведение данных нового работника"));
-    Form2->Tag = 1;
-    Form2->ForgetPosition();
-    Form2->ReopenLookups();
-    Form2->ShowModal();
+    Form2->ShowToAdd();
     db::Query& workers = DataModule6->Workers;
     workers.close();
     workers.open();
@@ -62,13 +59,7 @@ void TForm5::Button2Click()
     if (workers.isEmpty())
         return;
     const int row = rememberRow();
-    Form2->setCaption(QStringLiteral("Изменение данных работника"));
-    Form2->Tag = 2;
-    Form2->ReopenLookups();
-    Form2->Edit1->setText(workers.field(QStringLiteral("fio")).asString().trimmed());
-    Form2->PersonId = workers.field(QStringLiteral("id")).asInteger();
-    Form2->LoadPosition(workers.field(QStringLiteral("s_staffpos_hl")).asString());
-    Form2->ShowModal();
+    Form2->ShowToChange(workers);
     reopenAt(row);
     Close();
 }
@@ -82,7 +73,6 @@ void TForm5::Button3Click()
         return;
     const int row = rememberRow();
     // A worker who still has records is refused by the database in its own words.
-    Form2->cmd_person.execute(QStringLiteral("delete from accounts_dep.person where id =")
-                              + QString::number(workers.field(QStringLiteral("id")).asInteger()));
+    Form2->cmd_person.execute(DeleteWorkerSql(workers.field(QStringLiteral("id")).asInteger()));
     reopenAt(row);
 }

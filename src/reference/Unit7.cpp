@@ -2,7 +2,7 @@
 
 #include "base/CheckedWrite.h"
 #include "base/Unit6.h"
-#include "platform/data/SqlText.h"
+#include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/DecimalInput.h"
 #include "platform/ui/Guard.h"
@@ -27,7 +27,7 @@ constexpr int kFractionDigits = 6;
 
 }  // namespace
 
-TForm7::TForm7(QWidget* parent) : ui::Form(parent), item(DataModule6->ADO_DB, QStringLiteral("cmn_classifier.item"))
+TForm7::TForm7(QWidget* parent) : ui::Card(parent), item(DataModule6->ADO_DB, QStringLiteral("cmn_classifier.item"))
 {
     setObjectName(QStringLiteral("Form7"));
     setCaption(QStringLiteral("Изделие"));
@@ -80,31 +80,41 @@ void TForm7::Button1Click()
     }
 
     db::Query& products = DataModule6->Izdel;
-    const QString productId = QString::number(products.field(QStringLiteral("id")).asLargeInt());
-    QString check = QStringLiteral("select count(*) as cnt from accounts_dep.izdel where upper(marka)='")
-                    + db::sqlEscape(mark.toUpper());
-    check += Tag == 1 ? QStringLiteral("'") : QStringLiteral("'and id<>") + productId;
-
-    db::Command& exec = DataModule6->SQL_exec;
-    exec.sql().clear();
-    if (Tag == 1) {
-        exec.sql().add(QStringLiteral("INSERT INTO cmn_gds_and_srv.gds_and_srv(s_caption, s_description, id_msm_bs, massa, "
-                                      "id_class_item)VALUES('")
-                       + db::sqlEscape(mark) + QStringLiteral("', '', 6, ") + *massa + QStringLiteral(",")
-                       + QString::number(groupId) + QStringLiteral(")"));
-    } else {
-        exec.sql().add(QStringLiteral("UPDATE cmn_gds_and_srv.gds_and_srv SET s_caption='") + db::sqlEscape(mark)
-                       + QStringLiteral("', s_description='', id_msm_bs=6, massa=") + *massa
-                       + QStringLiteral(", id_class_item=") + QString::number(groupId) + QStringLiteral(" where id=")
-                       + productId);
-    }
+    const qint64 productId = products.field(QStringLiteral("id")).asLargeInt();
+    const QString check = ProductMarkCountSql(mark, adding() ? 0 : productId);
+    const QString write = adding() ? InsertProductSql(mark, *massa, groupId) : UpdateProductSql(productId, mark, *massa, groupId);
     if (!WriteUnlessExists(QStringLiteral("cmn_gds_and_srv.gds_and_srv.s_caption"), check,
                            QStringLiteral("Такая марка изделия уже заведена!"), QStringLiteral("gds_and_srv_caption_key"),
-                           [&exec] { exec.execute(); }))
+                           [&write] { DataModule6->SQL_exec.execute(write); }))
         return;
     products.close();
     products.open();
     setModalResult(ui::mrOk);
+}
+
+int TForm7::ShowToAdd()
+{
+    Edit1->clear();
+    Edit2->clear();
+    setCaption(QStringLiteral("Заведение нового изделия (7)"));
+    Tag = AddTag;
+    item.open();
+    const int result = ShowModal();
+    item.close();
+    return result;
+}
+
+int TForm7::ShowToChange(db::Dataset& product)
+{
+    setCaption(QStringLiteral("Изменение данных изделия (7)"));
+    Tag = ChangeTag;
+    Edit1->setText(product.field(QStringLiteral("marka")).asString().trimmed());
+    Edit2->setText(product.field(QStringLiteral("massa")).asString().trimmed());
+    item.open();
+    cb_item->setKeyValue(product.field(QStringLiteral("id_class_item")).asVariant());
+    const int result = ShowModal();
+    item.close();
+    return result;
 }
 
 void TForm7::FormActivate()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/Query.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/Card.h"
 
 class QGroupBox;
 class QLabel;
@@ -14,7 +14,7 @@ class LookupBox;
 
 // The product card "Изделие": adds a product (Tag 1) or changes the current product of the
 // shared query Izdel (Tag 2).
-class TForm7 : public ui::Form {
+class TForm7 : public ui::Card {
     Q_OBJECT
 public:
     explicit TForm7(QWidget* parent = nullptr);
@@ -30,6 +30,11 @@ public:
 
     // The nomenclature groups in use, by name.
     db::Table item;
+
+    // The products list's entries: an empty card for a new product; the card of the product at
+    // the current row of the list. The groups are read for the showing only.
+    int ShowToAdd();
+    int ShowToChange(db::Dataset& product);
 
     void Button1Click();
     void FormActivate() override;

@@ -32,10 +32,7 @@ void TForm8::BuildLayout()
 
 void TForm8::Button1Click()
 {
-    Form9->Edit1->clear();
-    Form9->setCaption(QStringLiteral("Заведение нового вида операций"));
-    Form9->Tag = 1;
-    Form9->ShowModal();
+    Form9->ShowToAdd();
 }
 
 void TForm8::Button2Click()
@@ -51,10 +48,7 @@ void TForm8::Button2Click()
     if (kinds.isEmpty())
         return;
     const int row = rememberRow();
-    Form9->setCaption(QStringLiteral("Изменение данных вида операции"));
-    Form9->Tag = 2;
-    Form9->Edit1->setText(kinds.field(QStringLiteral("vid")).asString().trimmed());
-    Form9->ShowModal();
+    Form9->ShowToChange(kinds);
     kinds.setRecNo(row);
 }
 

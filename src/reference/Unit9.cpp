@@ -2,7 +2,7 @@
 
 #include "base/CheckedWrite.h"
 #include "base/Unit6.h"
-#include "platform/data/SqlText.h"
+#include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -16,7 +16,7 @@
 
 TForm9* Form9 = nullptr;
 
-TForm9::TForm9(QWidget* parent) : ui::Form(parent)
+TForm9::TForm9(QWidget* parent) : ui::Card(parent)
 {
     setObjectName(QStringLiteral("Form9"));
     BuildLayout();
@@ -47,15 +47,11 @@ void TForm9::Button1Click()
         return;
     }
     db::Query& kinds = DataModule6->Vid_oper;
-    const bool adding = Tag == 1;
-    QString check = QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper where upper(vid)='")
-                    + db::sqlEscape(name.toUpper());
-    check += adding ? QStringLiteral("'")
-                    : QStringLiteral("' and id<>") + QString::number(kinds.field(QStringLiteral("id")).asInteger());
+    const QString check = KindNameCountSql(name, adding() ? 0 : kinds.field(QStringLiteral("id")).asInteger());
     const bool written = WriteUnlessExists(
         QStringLiteral("accounts_dep.vid_oper.vid"), check, QStringLiteral("Такая операция уже заведена!"),
         QStringLiteral("vid_oper_vid_key"), [&] {
-            if (adding)
+            if (adding())
                 kinds.append();
             else
                 kinds.edit();
@@ -72,6 +68,22 @@ void TForm9::Button1Click()
     kinds.close();
     kinds.open();
     setModalResult(ui::mrOk);
+}
+
+int TForm9::ShowToAdd()
+{
+    Edit1->clear();
+    setCaption(QStringLiteral("Заведение нового вида операций"));
+    Tag = AddTag;
+    return ShowModal();
+}
+
+int TForm9::ShowToChange(db::Dataset& kind)
+{
+    setCaption(QStringLiteral("Изменение данных вида операции"));
+    Tag = ChangeTag;
+    Edit1->setText(kind.field(QStringLiteral("vid")).asString().trimmed());
+    return ShowModal();
 }
 
 void TForm9::FormActivate()

@@ -1,15 +1,19 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "platform/ui/Card.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class Dataset;
+}
+
 // The operation kind card: adds a kind (Tag 1) or renames the current kind of the shared query
 // Vid_oper (any other Tag), through that query's own rows.
-class TForm9 : public ui::Form {
+class TForm9 : public ui::Card {
     Q_OBJECT
 public:
     explicit TForm9(QWidget* parent = nullptr);
@@ -19,6 +23,11 @@ public:
     QLineEdit* Edit1;
     QPushButton* Button1;
     QPushButton* Button2;
+
+    // The kinds list's entries: an empty card for a new kind; the card of the kind at the current
+    // row of the list.
+    int ShowToAdd();
+    int ShowToChange(db::Dataset& kind);
 
     void Button1Click();
     void FormActivate() override;

@@ -135,3 +135,22 @@ TEST(DigitInput, WholeNumbersUpToTheColumnsMaximum)
     EXPECT_EQ(ui::wholeNumber("1 2", kMaxInteger), std::nullopt);
     EXPECT_EQ(ui::wholeNumber(QString::fromUtf8("١٢"), kMaxInteger), std::nullopt);  // digits of another script
 }
+
+TEST(ProductionRecord, StatementsOfTheJournalAndTheDayCell)
+{
+    const ProductionDay day{12, 3, QDate(2024, 3, 5)};
+    const std::pair<QString, const char*> cases[] = {
+        {DeleteRecordSql(81), "delete from accounts_dep.smena where id=81"},
+        {RecordPlaceForUpdateSql(81), "select w_id, smena, data from accounts_dep.smena where id=81 for update"},
+        {LowestNormPriceSql(56), "select min(price) as cena from accounts_dep.norm where o_id=56"},
+        {ProductMarkSql(34), "select marka from accounts_dep.izdel where id=34"},
+        {DayRowCountSql(day), "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=12 and smena=3 and month=3 and year=2024"},
+        {DayHoursSql(day), "select sum(time) as tim from accounts_dep.smena where w_id=12 and smena=3 and "
+                           "data=to_date('05.03.2024', 'DD.MM.YYYY') group by w_id, smena, data"},
+        {UpdateDayCellSql(day, "8"), "update accounts_dep.h_tabel set d5=8 where w_id=12 and smena=3 and month=3 and year=2024"},
+        {UpdateDayCellSql(day, "NULL"), "update accounts_dep.h_tabel set d5=NULL where w_id=12 and smena=3 and month=3 and year=2024"},
+        {InsertDayRowSql(day, "8"), "insert into accounts_dep.h_tabel(smena, w_id, month, year, d5) values(3, 12, 3, 2024, 8)"},
+    };
+    for (const auto& [built, expected] : cases)
+        EXPECT_EQ(built.toStdString(), expected);
+}
