@@ -26,7 +26,9 @@ QString numbers(int count)
 void fillLegacy(LegacySource& legacy)
 {
     legacy.exec(numbers(30) + "insert into VID_OPER (ID, VID) select i, 'Операция ' || i from n");
-    legacy.exec(numbers(200) + "insert into WORKERS (ID, FIO, ADDR) select i, 'Работник ' || i || ' И.О.', 'ул. Заводская, ' || i from n");
+    legacy.exec(
+        numbers(200)
+        + "insert into WORKERS (ID, FIO, ADDR) select i, 'Работник ' || i || ' И.О.', 'ул. Заводская, ' || i from n");
     legacy.exec(numbers(1000) + "insert into IZDEL (ID, MARKA, nom, massa) select i, 'ИЗД-' || i, 'Группа ' || (i % 50), "
                                 "(i % 7) * 0.25 from n");
     legacy.exec(numbers(50) + "insert into NOMENKL (Nom, marka) select 'Группа ' || i, 'Г' || i from n");
@@ -39,9 +41,10 @@ void fillLegacy(LegacySource& legacy)
     QString dayColumns;
     for (int d = 1; d <= 31; ++d)
         dayColumns += QStringLiteral(", d%1").arg(d);
-    legacy.exec(numbers(21600) + "insert into H_TABEL (id, w_id, smena, month, year" + dayColumns +
-                ") select i, 1 + (i - 1) % 200, 1 + ((i - 1) / 200) % 3, 1 + ((i - 1) / 600) % 12, 2021 + (i - 1) / 7200" + days +
-                " from n");
+    legacy.exec(
+        numbers(21600) + "insert into H_TABEL (id, w_id, smena, month, year" + dayColumns
+        + ") select i, 1 + (i - 1) % 200, 1 + ((i - 1) / 200) % 3, 1 + ((i - 1) / 600) % 12, 2021 + (i - 1) / 7200"
+        + days + " from n");
     legacy.exec(numbers(100000) +
                 "insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) "
                 "select i, 1 + i % 200, 1 + (i % 5000) % 1000, 1 + i % 5000, 10 + i % 90, i % 3, 1 + i % 3, "
@@ -72,24 +75,23 @@ int main(int argc, char** argv)
     int reports = 0;
     QElapsedTimer clock;
     clock.start();
-    import.onProgress = [&](const QString& text) {
-        ++reports;
-        if (qEnvironmentVariableIsSet("BENCH_TRACE") && text.contains(" 0 из"))
-            std::printf("  %8lld ms  %s\n", clock.elapsed(), qPrintable(text));
-    };
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        messages.answerYes();
-        QElapsedTimer timer;
-        timer.start();
-        const bool done = import.Execute();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-        std::printf("run %d: %.0f ms (%s; %s)\n", run + 1, times.back(), done ? "replaced" : "FAILED",
-                    qPrintable(messages.last().text));
-    }
-    std::printf("records in accounts_dep.smena: %s, progress shown %d times\n",
-                qPrintable(db.scalar("select count(*) from accounts_dep.smena").toString()), reports);
-    std::sort(times.begin(), times.end());
-    std::printf("%-60s best %9.0f ms\n", "legacy import of 100,000 records (target under 30,000 ms)", times.front());
-    return 0;
+    import.onProgress = [&](const QString& text) { ++reports;
+    if (qEnvironmentVariableIsSet("BENCH_TRACE") && text.contains(" 0 из"))
+        std::printf("  %8lld ms  %s\n", clock.elapsed(), qPrintable(text));
+};
+std::vector<double> times;
+for (int run = 0; run < runs; ++run) {
+    messages.answerYes();
+    QElapsedTimer timer;
+    timer.start();
+    const bool done = import.Execute();
+    times.push_back(timer.nsecsElapsed() / 1e6);
+    std::printf("run %d: %.0f ms (%s; %s)\n", run + 1, times.back(), done ? "replaced" : "FAILED",
+                qPrintable(messages.last().text));
+}
+std::printf("records in accounts_dep.smena: %s, progress shown %d times\n",
+            qPrintable(db.scalar("select count(*) from accounts_dep.smena").toString()), reports);
+std::sort(times.begin(), times.end());
+std::printf("%-60s best %9.0f ms\n", "legacy import of 100,000 records (target under 30,000 ms)", times.front());
+return 0;
 }

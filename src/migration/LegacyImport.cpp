@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -17,7 +18,8 @@ QString rowLabel(const LegacyPair& pair, db::Query& source, int row)
 {
     const int id = source.fieldIndex(QStringLiteral("id"));
     if (id >= 0 && !db::isNullValue(source.valueAt(row, id)))
-        return QStringLiteral("таблица %1 старой базы, запись id=%2").arg(pair.source, db::toText(source.valueAt(row, id)));
+        return QStringLiteral("таблица %1 старой базы, запись id=%2")
+            .arg(pair.source, db::toText(source.valueAt(row, id)));
     return QStringLiteral("таблица %1 старой базы, запись №%2").arg(pair.source).arg(row + 1);
 }
 
@@ -29,10 +31,11 @@ QString questionText(const QList<int>& counts)
         parts << QStringLiteral("%1 — %2").arg(LegacyPairs()[i].source).arg(counts[i]);
         total += counts[i];
     }
-    return QStringLiteral("Импорт заменит данные программы данными старой базы «Tabel»: табель, изделия, номенклатуру, "
-                          "расценки, виды операций, рабочих и журнал смен.\n"
-                          "Записей в старой базе: %1 (всего %2).\n"
-                          "Заменить данные?")
+    return QStringLiteral(
+               "Импорт заменит данные программы данными старой базы «Tabel»: табель, изделия, номенклатуру, "
+               "расценки, виды операций, рабочих и журнал смен.\n"
+               "Записей в старой базе: %1 (всего %2).\n"
+               "Заменить данные?")
         .arg(parts.join(QStringLiteral(", ")))
         .arg(total);
 }
@@ -41,8 +44,9 @@ QString questionText(const QList<int>& counts)
 
 QString ImportFailure::message() const
 {
-    return QStringLiteral("Импорт не выполнен") + (where.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + where + QLatin1Char('.'))
-           + QLatin1Char('\n') + reason + QStringLiteral("\nДанные не изменены.");
+    return QStringLiteral("Импорт не выполнен")
+        + (where.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + where + QLatin1Char('.')) + QLatin1Char('\n')
+        + reason + QStringLiteral("\nДанные не изменены.");
 }
 
 LegacyImport::LegacyImport()
@@ -105,7 +109,8 @@ QList<int> LegacyImport::CountLegacyRows()
             count.open();
             counts << count.field(QStringLiteral("cnt")).asInteger();
         } catch (const db::DbError& e) {
-            throw ImportFailure{QStringLiteral("не удалось прочитать таблицу %1 старой базы").arg(pair.source), e.serverText()};
+            throw ImportFailure{QStringLiteral("не удалось прочитать таблицу %1 старой базы").arg(pair.source),
+                                e.serverText()};
         }
     }
     return counts;
@@ -163,7 +168,8 @@ int LegacyImport::CopyPair(const LegacyPair& pair)
             columns << column;
         }
     } catch (const db::DbError& e) {
-        throw ImportFailure{QStringLiteral("не удалось прочитать таблицу %1 старой базы").arg(pair.source), e.serverText()};
+        throw ImportFailure{QStringLiteral("не удалось прочитать таблицу %1 старой базы").arg(pair.source),
+                            e.serverText()};
     }
     const int total = source.recordCount();
     Report(ImportProgressText(pair, 0, total));
@@ -176,7 +182,8 @@ int LegacyImport::CopyPair(const LegacyPair& pair)
             literals.reserve(columns.size());
             try {
                 for (int i = 0; i < columns.size(); ++i)
-                    literals << LegacyLiteral(source.valueAt(row, columns[i]), pair.fields[i].conversion, pair.fields[i].name);
+                    literals << LegacyLiteral(source.valueAt(row, columns[i]), pair.fields[i].conversion,
+                                              pair.fields[i].name);
             } catch (const LegacyValueError& e) {
                 throw ImportFailure{rowLabel(pair, source, row), e.text()};
             }
@@ -218,7 +225,8 @@ void LegacyImport::CheckOperationKinds()
     kindless.sql().add(KindlessOperationSql());
     kindless.open();
     if (!kindless.isEmpty())
-        throw ImportFailure{QStringLiteral("таблица OPER старой базы, запись id=%1").arg(kindless.field(QStringLiteral("id")).asString()),
+        throw ImportFailure{QStringLiteral("таблица OPER старой базы, запись id=%1")
+                                .arg(kindless.field(QStringLiteral("id")).asString()),
                             QStringLiteral("вид операции %1 не найден в таблице VID_OPER")
                                 .arg(kindless.field(QStringLiteral("vid")).asString())};
     cmd.execute(CheckKindsNowSql());

@@ -27,45 +27,70 @@ QList<LegacyPair> makePairs()
     for (int day = 1; day <= 31; ++day)
         timeSheetColumns << QStringLiteral("d%1").arg(day);
     const QString hourlyIds = QStringLiteral("id in (7777, 7778)");
-
-    LegacyPair timeSheet{"H_TABEL", "accounts_dep.h_tabel", true, fieldsOf(C::Integer, timeSheetColumns), {},
-                         "accounts_dep.h_tabel_id_seq", "accounts_dep.h_tabel", false};
-    LegacyPair products{"IZDEL",
-                        "accounts_dep.izdel",
-                        true,
-                        {{"id", C::Integer}, {"marka", C::Text}, {"nom", C::Text}, {"massa", C::Float}},
-                        hourlyIds,
-                        "cmn_gds_and_srv.gds_and_srv_id_seq",
-                        "cmn_gds_and_srv.gds_and_srv",
-                        true};
-    LegacyPair nomenclature{"NOMENKL", "accounts_dep.nomenkl", false, {{"marka", C::Text}, {"nom", C::Text}},
-                            {}, {}, {}, false};
-    LegacyPair operations{"OPER",
-                          "accounts_dep.oper",
-                          true,
-                          {{"id", C::Integer}, {"vid", C::Integer}, {"naimen", C::Integer}, {"cena", C::Float},
-                           {"i_id", C::Integer}},
-                          QStringLiteral("i_id>=7777 and vid>=7777"),
-                          "accounts_dep.oper_id_seq",
-                          "accounts_dep.oper",
-                          true};
-    LegacyPair kinds{"VID_OPER", "accounts_dep.vid_oper", true, {{"id", C::Integer}, {"vid", C::Text}},
-                     hourlyIds, "accounts_dep.vid_oper_id_seq", "accounts_dep.vid_oper", true};
-    LegacyPair workers{"WORKERS", "accounts_dep.workers", true,
-                       {{"id", C::Integer}, {"fio", C::Text}, {"addr", C::Text}},
-                       {}, "accounts_dep.workers_id_seq", "accounts_dep.workers", false};
-    LegacyPair records{"smena",
-                       "accounts_dep.smena",
-                       true,
-                       {{"id", C::Integer}, {"w_id", C::Integer}, {"i_id", C::Integer}, {"o_id", C::Integer},
-                        {"kol_vo", C::Integer}, {"brak", C::Integer}, {"smena", C::Integer}, {"cena", C::Float},
-                        {"color", C::Integer}, {"ok", C::Text}, {"data", C::Text}, {"time", C::Text},
-                        {"vvod", C::Text}},
-                       {},
-                       "accounts_dep.smena_id_seq",
-                       "accounts_dep.smena",
-                       false};
-    return {timeSheet, products, nomenclature, operations, kinds, workers, records};
+    return {
+        {.source = "H_TABEL",
+         .target = "accounts_dep.h_tabel",
+         .sortedById = true,
+         .fields = fieldsOf(C::Integer, timeSheetColumns),
+         .sequence = "accounts_dep.h_tabel_id_seq",
+         .numberedTable = "accounts_dep.h_tabel"},
+        {.source = "IZDEL",
+         .target = "accounts_dep.izdel",
+         .sortedById = true,
+         .fields = {{"id", C::Integer}, {"marka", C::Text}, {"nom", C::Text}, {"massa", C::Float}},
+         .keptRows = hourlyIds,
+         .sequence = "cmn_gds_and_srv.gds_and_srv_id_seq",
+         .numberedTable = "cmn_gds_and_srv.gds_and_srv",
+         .stepsOverReservedIds = true},
+        {.source = "NOMENKL",
+         .target = "accounts_dep.nomenkl",
+         .sortedById = false,
+         .fields = {{"marka", C::Text}, {"nom", C::Text}}},
+        {.source = "OPER",
+         .target = "accounts_dep.oper",
+         .sortedById = true,
+         .fields = {{"id", C::Integer},
+                    {"vid", C::Integer},
+                    {"naimen", C::Integer},
+                    {"cena", C::Float},
+                    {"i_id", C::Integer}},
+         .keptRows = "i_id>=7777 and vid>=7777",
+         .sequence = "accounts_dep.oper_id_seq",
+         .numberedTable = "accounts_dep.oper",
+         .stepsOverReservedIds = true},
+        {.source = "VID_OPER",
+         .target = "accounts_dep.vid_oper",
+         .sortedById = true,
+         .fields = {{"id", C::Integer}, {"vid", C::Text}},
+         .keptRows = hourlyIds,
+         .sequence = "accounts_dep.vid_oper_id_seq",
+         .numberedTable = "accounts_dep.vid_oper",
+         .stepsOverReservedIds = true},
+        {.source = "WORKERS",
+         .target = "accounts_dep.workers",
+         .sortedById = true,
+         .fields = {{"id", C::Integer}, {"fio", C::Text}, {"addr", C::Text}},
+         .sequence = "accounts_dep.workers_id_seq",
+         .numberedTable = "accounts_dep.workers"},
+        {.source = "smena",
+         .target = "accounts_dep.smena",
+         .sortedById = true,
+         .fields = {{"id", C::Integer},
+                    {"w_id", C::Integer},
+                    {"i_id", C::Integer},
+                    {"o_id", C::Integer},
+                    {"kol_vo", C::Integer},
+                    {"brak", C::Integer},
+                    {"smena", C::Integer},
+                    {"cena", C::Float},
+                    {"color", C::Integer},
+                    {"ok", C::Text},
+                    {"data", C::Text},
+                    {"time", C::Text},
+                    {"vvod", C::Text}},
+         .sequence = "accounts_dep.smena_id_seq",
+         .numberedTable = "accounts_dep.smena"},
+    };
 }
 
 }  // namespace
@@ -86,6 +111,6 @@ const LegacyPair& LegacyPairOf(const QString& source)
 
 QStringList ClearingOrder()
 {
-    return {"accounts_dep.smena", "accounts_dep.h_tabel", "accounts_dep.oper", "accounts_dep.izdel",
+    return {"accounts_dep.smena",    "accounts_dep.h_tabel", "accounts_dep.oper",   "accounts_dep.izdel",
             "accounts_dep.vid_oper", "accounts_dep.workers", "accounts_dep.nomenkl"};
 }

@@ -20,18 +20,18 @@ struct LegacyField {
 };
 
 struct LegacyPair {
-    QString source;            // legacy table, as the progress text names it: "H_TABEL"
-    QString target;            // accounts_dep.h_tabel
-    bool sortedById = false;   // read in the order of the legacy ids
+    QString source;             // legacy table, as the progress text names it: "H_TABEL"
+    QString target;             // accounts_dep.h_tabel
+    bool sortedById = false;    // read in the order of the legacy ids
     QList<LegacyField> fields;  // copied in this order; without "id" the target numbers the rows
     // Rows of the target that the import keeps besides those with id 0 or less: the two kinds of
     // hourly work with their operations and products, which the household journal needs.
-    QString keptRows;
+    QString keptRows = {};
     // The sequence that numbers the target's rows and the table it numbers (a product is a row
     // of gds_and_srv); empty where the target numbers its own rows anyway. Where the numbering
     // steps over the reserved ids 7777 and 7778, they do not count as taken.
-    QString sequence;
-    QString numberedTable;
+    QString sequence = {};
+    QString numberedTable = {};
     bool stepsOverReservedIds = false;
 
     bool keepsIds() const;

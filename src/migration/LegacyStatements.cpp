@@ -17,7 +17,8 @@ QString ImportTargetConnectionString()
     return QStringLiteral("DSN=Tabel_PgSQL;UID=sys");
 }
 
-LegacyValueError::LegacyValueError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+LegacyValueError::LegacyValueError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
+{}
 
 namespace {
 
@@ -48,7 +49,8 @@ QString shortestFloat(double v)
 
 QString dateTimeText(const QDateTime& dt)
 {
-    const QString format = dt.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    const QString format =
+        dt.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd hh:mm:ss");
     return dt.toString(format);
 }
 
@@ -76,7 +78,8 @@ QString LegacyLiteral(const QVariant& value, LegacyConversion conversion, const 
     if (db::isNullValue(value))
         return QStringLiteral("NULL");
     const int type = value.metaType().id();
-    const bool emptyText = (type == QMetaType::QString || type == QMetaType::QByteArray) && value.toString().trimmed().isEmpty();
+    const bool emptyText =
+        (type == QMetaType::QString || type == QMetaType::QByteArray) && value.toString().trimmed().isEmpty();
     switch (conversion) {
     case LegacyConversion::Integer:
     case LegacyConversion::Float: {
@@ -120,7 +123,8 @@ QString LegacyCountSql(const LegacyPair& pair)
 
 QString LegacySelectSql(const LegacyPair& pair)
 {
-    return QStringLiteral("select * from ") + pair.source + (pair.sortedById ? QStringLiteral(" order by id") : QString());
+    return QStringLiteral("select * from ") + pair.source
+        + (pair.sortedById ? QStringLiteral(" order by id") : QString());
 }
 
 QString ImportProgressText(const LegacyPair& pair, int done, int total)
@@ -130,9 +134,10 @@ QString ImportProgressText(const LegacyPair& pair, int done, int total)
 
 QString LockTargetsSql()
 {
-    return QStringLiteral("lock table accounts_dep.smena, accounts_dep.h_tabel, accounts_dep.oper, accounts_dep.norm, "
-                          "cmn_gds_and_srv.gds_and_srv, accounts_dep.vid_oper, accounts_dep.workers, "
-                          "accounts_dep.nomenkl, accounts_dep.person in share row exclusive mode");
+    return QStringLiteral(
+        "lock table accounts_dep.smena, accounts_dep.h_tabel, accounts_dep.oper, accounts_dep.norm, "
+        "cmn_gds_and_srv.gds_and_srv, accounts_dep.vid_oper, accounts_dep.workers, "
+        "accounts_dep.nomenkl, accounts_dep.person in share row exclusive mode");
 }
 
 QString DeferKindCheckSql()
@@ -142,8 +147,9 @@ QString DeferKindCheckSql()
 
 QString KindlessOperationSql()
 {
-    return QStringLiteral("select o.id, o.vid from accounts_dep.oper o where o.vid is not null and not exists "
-                          "(select 1 from accounts_dep.vid_oper v where v.id=o.vid) order by o.id limit 1");
+    return QStringLiteral(
+        "select o.id, o.vid from accounts_dep.oper o where o.vid is not null and not exists "
+        "(select 1 from accounts_dep.vid_oper v where v.id=o.vid) order by o.id limit 1");
 }
 
 QString CheckKindsNowSql()
@@ -164,8 +170,8 @@ QString InsertRowsSql(const LegacyPair& pair, const QList<QStringList>& rows)
     QStringList columns;
     for (const LegacyField& f : pair.fields)
         columns << f.name;
-    QString sql = QStringLiteral("insert into ") + pair.target + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-                  + QStringLiteral(") values ");
+    QString sql = QStringLiteral("insert into ") + pair.target + QStringLiteral(" (")
+        + columns.join(QStringLiteral(", ")) + QStringLiteral(") values ");
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0)
             sql += QStringLiteral(", ");
@@ -216,9 +222,10 @@ QString ProductGroupsSql(const QStringList& captionLiterals)
     for (const QString& caption : captionLiterals)
         values << QLatin1Char('(') + caption + QLatin1Char(')');
     return QStringLiteral("insert into cmn_classifier.item (s_caption, b_excluded) select v.nom, 0 from (values ")
-           + values.join(QStringLiteral(", "))
-           + QStringLiteral(") as v(nom) where not exists (select 1 from cmn_classifier.item i where i.id_level=2 and "
-                            "i.s_caption=v.nom)");
+        + values.join(QStringLiteral(", "))
+        + QStringLiteral(
+               ") as v(nom) where not exists (select 1 from cmn_classifier.item i where i.id_level=2 and "
+               "i.s_caption=v.nom)");
 }
 
 QString WorkerPersonsSql(const QList<QStringList>& idAndName)
@@ -227,22 +234,24 @@ QString WorkerPersonsSql(const QList<QStringList>& idAndName)
     for (const QStringList& person : idAndName)
         values << QLatin1Char('(') + person.join(QStringLiteral(", ")) + QLatin1Char(')');
     return QStringLiteral("insert into accounts_dep.person (id, fio) values ") + values.join(QStringLiteral(", "))
-           + QStringLiteral(" on conflict (id) do update set fio=excluded.fio");
+        + QStringLiteral(" on conflict (id) do update set fio=excluded.fio");
 }
 
 QString FirstNormsSql()
 {
-    return QStringLiteral("insert into accounts_dep.norm (o_id, norma, prize, price) select o.id, 0, 0, coalesce(o.cena, 0) "
-                          "from accounts_dep.oper o where o.id>0 and not exists (select 1 from accounts_dep.norm n "
-                          "where n.o_id=o.id)");
+    return QStringLiteral(
+        "insert into accounts_dep.norm (o_id, norma, prize, price) select o.id, 0, 0, coalesce(o.cena, 0) "
+        "from accounts_dep.oper o where o.id>0 and not exists (select 1 from accounts_dep.norm n "
+        "where n.o_id=o.id)");
 }
 
 QString MoveSequenceSql(const QString& sequence, const QString& table, bool stepsOverReservedIds)
 {
-    return QStringLiteral("select setval('%1', greatest(coalesce(max(id), 0), (select case when is_called then "
-                          "last_value else last_value-1 end from %1))+1, false) from %2")
+    return QStringLiteral(
+               "select setval('%1', greatest(coalesce(max(id), 0), (select case when is_called then "
+               "last_value else last_value-1 end from %1))+1, false) from %2")
                .arg(sequence, table)
-           + (stepsOverReservedIds ? QStringLiteral(" where id not in (7777, 7778)") : QString());
+        + (stepsOverReservedIds ? QStringLiteral(" where id not in (7777, 7778)") : QString());
 }
 
 QString MovePersonSequenceSql()

@@ -14,12 +14,13 @@ TEST_F(ImportTest, AsksWithTheLegacyCountsAndNoLeavesEverything)
     const QStringList before = contents();
     runImport(false);
     ASSERT_EQ(messages->count(), 1);
-    EXPECT_EQ(messages->last().text,
-              QStringLiteral("Импорт заменит данные программы данными старой базы «Tabel»: табель, изделия, номенклатуру, "
-                             "расценки, виды операций, рабочих и журнал смен.\n"
-                             "Записей в старой базе: H_TABEL — 2, IZDEL — 3, NOMENKL — 2, OPER — 3, VID_OPER — 2, "
-                             "WORKERS — 3, smena — 3 (всего 18).\n"
-                             "Заменить данные?"));
+    EXPECT_EQ(
+        messages->last().text,
+        QStringLiteral("Импорт заменит данные программы данными старой базы «Tabel»: табель, изделия, номенклатуру, "
+                       "расценки, виды операций, рабочих и журнал смен.\n"
+                       "Записей в старой базе: H_TABEL — 2, IZDEL — 3, NOMENKL — 2, OPER — 3, VID_OPER — 2, "
+                       "WORKERS — 3, smena — 3 (всего 18).\n"
+                       "Заменить данные?"));
     EXPECT_EQ(messages->last().caption, QStringLiteral("Импорт"));
     EXPECT_EQ(messages->last().buttons, ui::Buttons::YesNo);
     EXPECT_EQ(contents(), before);
@@ -70,13 +71,16 @@ TEST_F(ImportTest, EachPairCopiesItsFieldsWithTheLegacyIds)
                            "102|5|11|22|7|0|1|0|0|NULL|2024-03-05|8|NULL"}));
 
     // The progress, batch by batch, in the order of the pairs, shown in the journal's label.
-    EXPECT_EQ(progress, (QStringList{"H_TABEL: 0 из 2 записей", "H_TABEL: 2 из 2 записей", "IZDEL: 0 из 3 записей",
-                                     "IZDEL: 2 из 3 записей", "IZDEL: 3 из 3 записей", "NOMENKL: 0 из 2 записей",
-                                     "NOMENKL: 2 из 2 записей", "OPER: 0 из 3 записей", "OPER: 2 из 3 записей",
-                                     "OPER: 3 из 3 записей", "VID_OPER: 0 из 2 записей", "VID_OPER: 2 из 2 записей",
-                                     "WORKERS: 0 из 3 записей", "WORKERS: 2 из 3 записей", "WORKERS: 3 из 3 записей",
-                                     "smena: 0 из 3 записей", "smena: 2 из 3 записей", "smena: 3 из 3 записей"}));
+    EXPECT_EQ(progress,
+              (QStringList{"H_TABEL: 0 из 2 записей", "H_TABEL: 2 из 2 записей", "IZDEL: 0 из 3 записей",
+                           "IZDEL: 2 из 3 записей", "IZDEL: 3 из 3 записей", "NOMENKL: 0 из 2 записей",
+                           "NOMENKL: 2 из 2 записей", "OPER: 0 из 3 записей", "OPER: 2 из 3 записей",
+                           "OPER: 3 из 3 записей", "VID_OPER: 0 из 2 записей", "VID_OPER: 2 из 2 записей",
+                           "WORKERS: 0 из 3 записей", "WORKERS: 2 из 3 записей", "WORKERS: 3 из 3 записей",
+                           "smena: 0 из 3 записей", "smena: 2 из 3 записей", "smena: 3 из 3 записей"}));
     EXPECT_TRUE(labelShown);
+    EXPECT_TRUE(versionCheckWaits);
+    EXPECT_TRUE(Form1->Timer1->isActive());
     EXPECT_TRUE(Form1->Label1->isHidden());
     EXPECT_FALSE(Form1->Import.PGSQL.isOpen());
     EXPECT_FALSE(Form1->Import.MSA.isOpen());
@@ -109,16 +113,18 @@ TEST_F(ImportTest, ARefusedRowLeavesEverythingAsItWas)
         const char* reasonHas;
     };
     const Case cases[] = {
-        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 1, 0, 5, 10)", "таблица OPER старой базы, запись id=23",
-         "oper_vid_naimen_i_id_key"},
-        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 9, 0, 5, 12)", "таблица OPER старой базы, запись id=23",
-         "вид операции 9 не найден в таблице VID_OPER"},
+        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 1, 0, 5, 10)",
+         "таблица OPER старой базы, запись id=23", "oper_vid_naimen_i_id_key"},
+        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 9, 0, 5, 12)",
+         "таблица OPER старой базы, запись id=23", "вид операции 9 не найден в таблице VID_OPER"},
         {"insert into IZDEL (ID, MARKA, nom, massa) values (13, 'кр-101', NULL, 1)",
          "таблица IZDEL старой базы, запись id=13", "gds_and_srv_caption_key"},
-        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values (103, 99, "
+        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
+         "(103, 99, "
          "10, 20, 1, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)",
          "таблица smena старой базы, запись id=103", "smena_w_id_fkey"},
-        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values (103, 1, "
+        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
+         "(103, 1, "
          "10, 20, 1, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'принято', NULL)",
          "таблица smena старой базы, запись id=103", "character(2)"},
     };
@@ -175,7 +181,8 @@ TEST_F(ImportTest, SequencesContinueAfterTheImportedIds)
         {"insert into accounts_dep.vid_oper (vid) values ('Новый вид') returning id", 3},
         {"insert into accounts_dep.workers (fio) values ('Новый') returning id", 6},
         {"insert into accounts_dep.person (fio) values ('Новый Н.Н.') returning id", 6},
-        {"insert into accounts_dep.smena (w_id, i_id, o_id, data, smena) values (1, 10, 20, '05.03.2024', 1) returning id",
+        {"insert into accounts_dep.smena (w_id, i_id, o_id, data, smena) values (1, 10, 20, '05.03.2024', 1) returning "
+         "id",
          103},
     };
     for (const Case& c : cases)
@@ -204,8 +211,9 @@ TEST_F(ImportTest, ImportedRecordsShowTheirWorkersInTheJournal)
         ui::DbGrid* grid = Form1->DBGrid2;
         QStringList rows;
         for (int row = 0; row < grid->model().rowCount(); ++row)
-            rows << grid->cellText(row, grid->columnOfField("fio")) + "|" + grid->cellText(row, grid->columnOfField("marka"))
-                        + "|" + grid->cellText(row, grid->columnOfField("vid"));
+            rows << grid->cellText(row, grid->columnOfField("fio")) + "|"
+                    + grid->cellText(row, grid->columnOfField("marka")) + "|"
+                    + grid->cellText(row, grid->columnOfField("vid"));
         return rows;
     };
     bool ran = false;
@@ -235,9 +243,10 @@ TEST_F(ImportTest, DeletesThatOrphanRecordsAreStillRefused)
 {
     fillLegacyWorkshop();
     runImport();
-    const char* deletes[] = {"delete from accounts_dep.oper where id=20", "delete from cmn_gds_and_srv.gds_and_srv where id=10",
-                             "delete from accounts_dep.vid_oper where id=1", "delete from accounts_dep.person where id=1",
-                             "delete from accounts_dep.oper where id=7777"};
+    const char* deletes[] = {
+        "delete from accounts_dep.oper where id=20", "delete from cmn_gds_and_srv.gds_and_srv where id=10",
+        "delete from accounts_dep.vid_oper where id=1", "delete from accounts_dep.person where id=1",
+        "delete from accounts_dep.oper where id=7777"};
     for (const char* sql : deletes) {
         try {
             DataModule6->SQL_exec.execute(QString::fromLatin1(sql));

@@ -21,10 +21,10 @@ TEST(LegacyStatements, PairsInTheirOrderWithTheirFields)
     QStringList sources;
     for (const LegacyPair& pair : LegacyPairs())
         sources << pair.source + QStringLiteral(">") + pair.target;
-    EXPECT_EQ(sources, (QStringList{"H_TABEL>accounts_dep.h_tabel", "IZDEL>accounts_dep.izdel",
-                                    "NOMENKL>accounts_dep.nomenkl", "OPER>accounts_dep.oper",
-                                    "VID_OPER>accounts_dep.vid_oper", "WORKERS>accounts_dep.workers",
-                                    "smena>accounts_dep.smena"}));
+    EXPECT_EQ(sources,
+              (QStringList{"H_TABEL>accounts_dep.h_tabel", "IZDEL>accounts_dep.izdel", "NOMENKL>accounts_dep.nomenkl",
+                           "OPER>accounts_dep.oper", "VID_OPER>accounts_dep.vid_oper", "WORKERS>accounts_dep.workers",
+                           "smena>accounts_dep.smena"}));
     EXPECT_FALSE(LegacyPairOf("NOMENKL").keepsIds());
     EXPECT_FALSE(LegacyPairOf("NOMENKL").sortedById);
     EXPECT_TRUE(LegacyPairOf("smena").keepsIds());
@@ -99,15 +99,16 @@ TEST(LegacyStatements, OldRowsGoDependantsFirstAndTheHourlyRowsStay)
                 kept = pair.keptRows;
         deletes << ClearTargetSql(target, kept);
     }
-    EXPECT_EQ(deletes, (QStringList{
-                           "delete from accounts_dep.smena where id>0",
-                           "delete from accounts_dep.h_tabel where id>0",
-                           "delete from accounts_dep.oper where id>0 and (i_id>=7777 and vid>=7777) is not true",
-                           "delete from accounts_dep.izdel where id>0 and (id in (7777, 7778)) is not true",
-                           "delete from accounts_dep.vid_oper where id>0 and (id in (7777, 7778)) is not true",
-                           "delete from accounts_dep.workers where id>0",
-                           "delete from accounts_dep.nomenkl where id>0",
-                       }));
+    EXPECT_EQ(deletes,
+              (QStringList{
+                  "delete from accounts_dep.smena where id>0",
+                  "delete from accounts_dep.h_tabel where id>0",
+                  "delete from accounts_dep.oper where id>0 and (i_id>=7777 and vid>=7777) is not true",
+                  "delete from accounts_dep.izdel where id>0 and (id in (7777, 7778)) is not true",
+                  "delete from accounts_dep.vid_oper where id>0 and (id in (7777, 7778)) is not true",
+                  "delete from accounts_dep.workers where id>0",
+                  "delete from accounts_dep.nomenkl where id>0",
+              }));
 }
 
 TEST(LegacyStatements, RowsOfAPairInOneInsert)
@@ -122,15 +123,18 @@ TEST(LegacyStatements, RowsOfAPairInOneInsert)
 
 TEST(LegacyStatements, ProductsFindOrMakeTheirGroupFirst)
 {
-    const QStringList statements = RowStatements(
-        LegacyPairOf("IZDEL"), {{"10", "'КР-1'", "'Кронштейны'", "0.5"}, {"11", "'КР-2'", "'Кронштейны'", "1"},
-                                {"12", "'Б-1'", "NULL", "NULL"}, {"13", "'Б-2'", "'Болты'", "2"}});
-    EXPECT_EQ(statements,
-              (QStringList{"insert into cmn_classifier.item (s_caption, b_excluded) select v.nom, 0 from (values "
-                           "('Кронштейны'), ('Болты')) as v(nom) where not exists (select 1 from cmn_classifier.item i "
-                           "where i.id_level=2 and i.s_caption=v.nom)",
-                           "insert into accounts_dep.izdel (id, marka, nom, massa) values (10, 'КР-1', 'Кронштейны', 0.5), "
-                           "(11, 'КР-2', 'Кронштейны', 1), (12, 'Б-1', NULL, NULL), (13, 'Б-2', 'Болты', 2)"}));
+    const QStringList statements = RowStatements(LegacyPairOf("IZDEL"),
+                                                 {{"10", "'КР-1'", "'Кронштейны'", "0.5"},
+                                                  {"11", "'КР-2'", "'Кронштейны'", "1"},
+                                                  {"12", "'Б-1'", "NULL", "NULL"},
+                                                  {"13", "'Б-2'", "'Болты'", "2"}});
+    EXPECT_EQ(
+        statements,
+        (QStringList{"insert into cmn_classifier.item (s_caption, b_excluded) select v.nom, 0 from (values "
+                     "('Кронштейны'), ('Болты')) as v(nom) where not exists (select 1 from cmn_classifier.item i "
+                     "where i.id_level=2 and i.s_caption=v.nom)",
+                     "insert into accounts_dep.izdel (id, marka, nom, massa) values (10, 'КР-1', 'Кронштейны', 0.5), "
+                     "(11, 'КР-2', 'Кронштейны', 1), (12, 'Б-1', NULL, NULL), (13, 'Б-2', 'Болты', 2)"}));
     EXPECT_EQ(RowStatements(LegacyPairOf("IZDEL"), {{"12", "'Б-1'", "NULL", "NULL"}}).size(), 1);
 }
 
@@ -145,18 +149,21 @@ TEST(LegacyStatements, WorkersBecomePersonsUnderTheirNumbers)
 
 TEST(LegacyStatements, NormsKindsAndLocks)
 {
-    EXPECT_EQ(FirstNormsSql(), QStringLiteral("insert into accounts_dep.norm (o_id, norma, prize, price) select o.id, 0, 0, "
-                                              "coalesce(o.cena, 0) from accounts_dep.oper o where o.id>0 and not exists "
-                                              "(select 1 from accounts_dep.norm n where n.o_id=o.id)"));
+    EXPECT_EQ(FirstNormsSql(),
+              QStringLiteral("insert into accounts_dep.norm (o_id, norma, prize, price) select o.id, 0, 0, "
+                             "coalesce(o.cena, 0) from accounts_dep.oper o where o.id>0 and not exists "
+                             "(select 1 from accounts_dep.norm n where n.o_id=o.id)"));
     EXPECT_EQ(DeferKindCheckSql(), QStringLiteral("set constraints accounts_dep.oper_vid_fkey deferred"));
     EXPECT_EQ(CheckKindsNowSql(), QStringLiteral("set constraints accounts_dep.oper_vid_fkey immediate"));
-    EXPECT_EQ(KindlessOperationSql(),
-              QStringLiteral("select o.id, o.vid from accounts_dep.oper o where o.vid is not null and not exists (select "
-                             "1 from accounts_dep.vid_oper v where v.id=o.vid) order by o.id limit 1"));
-    EXPECT_EQ(LockTargetsSql(),
-              QStringLiteral("lock table accounts_dep.smena, accounts_dep.h_tabel, accounts_dep.oper, accounts_dep.norm, "
-                             "cmn_gds_and_srv.gds_and_srv, accounts_dep.vid_oper, accounts_dep.workers, "
-                             "accounts_dep.nomenkl, accounts_dep.person in share row exclusive mode"));
+    EXPECT_EQ(
+        KindlessOperationSql(),
+        QStringLiteral("select o.id, o.vid from accounts_dep.oper o where o.vid is not null and not exists (select "
+                       "1 from accounts_dep.vid_oper v where v.id=o.vid) order by o.id limit 1"));
+    EXPECT_EQ(
+        LockTargetsSql(),
+        QStringLiteral("lock table accounts_dep.smena, accounts_dep.h_tabel, accounts_dep.oper, accounts_dep.norm, "
+                       "cmn_gds_and_srv.gds_and_srv, accounts_dep.vid_oper, accounts_dep.workers, "
+                       "accounts_dep.nomenkl, accounts_dep.person in share row exclusive mode"));
     EXPECT_EQ(BatchSavepointSql(), QStringLiteral("savepoint legacy_rows"));
     EXPECT_EQ(UndoBatchSql(), QStringLiteral("rollback to savepoint legacy_rows"));
     EXPECT_EQ(ReleaseBatchSql(), QStringLiteral("release savepoint legacy_rows"));
@@ -165,20 +172,23 @@ TEST(LegacyStatements, NormsKindsAndLocks)
 TEST(LegacyStatements, SequencesMovePastTheIdsNeverBack)
 {
     const LegacyPair& products = LegacyPairOf("IZDEL");
-    EXPECT_EQ(MoveSequenceSql(products.sequence, products.numberedTable, products.stepsOverReservedIds),
-              QStringLiteral("select setval('cmn_gds_and_srv.gds_and_srv_id_seq', greatest(coalesce(max(id), 0), (select "
-                             "case when is_called then last_value else last_value-1 end from "
-                             "cmn_gds_and_srv.gds_and_srv_id_seq))+1, false) from cmn_gds_and_srv.gds_and_srv where id "
-                             "not in (7777, 7778)"));
-    EXPECT_EQ(MovePersonSequenceSql(),
-              QStringLiteral("select setval('accounts_dep.person_id_seq', greatest(coalesce(max(id), 0), (select case "
-                             "when is_called then last_value else last_value-1 end from accounts_dep.person_id_seq))+1, "
-                             "false) from accounts_dep.person"));
+    EXPECT_EQ(
+        MoveSequenceSql(products.sequence, products.numberedTable, products.stepsOverReservedIds),
+        QStringLiteral("select setval('cmn_gds_and_srv.gds_and_srv_id_seq', greatest(coalesce(max(id), 0), (select "
+                       "case when is_called then last_value else last_value-1 end from "
+                       "cmn_gds_and_srv.gds_and_srv_id_seq))+1, false) from cmn_gds_and_srv.gds_and_srv where id "
+                       "not in (7777, 7778)"));
+    EXPECT_EQ(
+        MovePersonSequenceSql(),
+        QStringLiteral("select setval('accounts_dep.person_id_seq', greatest(coalesce(max(id), 0), (select case "
+                       "when is_called then last_value else last_value-1 end from accounts_dep.person_id_seq))+1, "
+                       "false) from accounts_dep.person"));
     QStringList numbered;
     for (const LegacyPair& pair : LegacyPairs())
         if (!pair.sequence.isEmpty())
             numbered << pair.numberedTable + (pair.stepsOverReservedIds ? QStringLiteral(" (7777, 7778)") : QString());
-    EXPECT_EQ(numbered, (QStringList{"accounts_dep.h_tabel", "cmn_gds_and_srv.gds_and_srv (7777, 7778)",
-                                     "accounts_dep.oper (7777, 7778)", "accounts_dep.vid_oper (7777, 7778)",
-                                     "accounts_dep.workers", "accounts_dep.smena"}));
+    EXPECT_EQ(numbered,
+              (QStringList{"accounts_dep.h_tabel", "cmn_gds_and_srv.gds_and_srv (7777, 7778)",
+                           "accounts_dep.oper (7777, 7778)", "accounts_dep.vid_oper (7777, 7778)",
+                           "accounts_dep.workers", "accounts_dep.smena"}));
 }
