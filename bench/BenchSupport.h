@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ConnectionString.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -38,8 +40,8 @@ inline void runPsql(const QString& database, const QString& sql)
     QProcess psql;
     psql.setStandardOutputFile(QProcess::nullDevice());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PGPASSWORD", "qwpzmxl");
+    env.insert("PGPASSWORD", kDatabasePassword);
     psql.setProcessEnvironment(env);
-    psql.start("psql", {"-X", "-q", "-h", "localhost", "-U", "sys", "-d", database, "-c", sql});
+    psql.start("psql", {"-X", "-q", "-h", "localhost", "-U", kDatabaseUser, "-d", database, "-c", sql});
     psql.waitForFinished(-1);
 }

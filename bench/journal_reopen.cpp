@@ -5,6 +5,7 @@
 //   build/bench/journal_reopen [repeats]
 #include "TestDatabase.h"
 #include "app/Forms.h"
+#include "base/ConnectionString.h"
 #include "base/Unit6.h"
 #include "journal/Unit1.h"
 
@@ -107,12 +108,12 @@ int main(int argc, char** argv)
     auto runPsql = [&](const QStringList& extra) {
         QProcess psql;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PGPASSWORD", "qwpzmxl");
+        env.insert("PGPASSWORD", kDatabasePassword);
         env.insert("PGDATESTYLE", "ISO, DMY");
         psql.setProcessEnvironment(env);
         QElapsedTimer timer;
         timer.start();
-        psql.start("psql", QStringList{"-X", "-q", "-h", "localhost", "-U", "sys", "-d", db.name()} + extra);
+        psql.start("psql", QStringList{"-X", "-q", "-h", "localhost", "-U", kDatabaseUser, "-d", db.name()} + extra);
         psql.waitForFinished(600000);
         return timer.nsecsElapsed() / 1e6;
     };

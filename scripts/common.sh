@@ -6,8 +6,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PG_VERSION=15
 PG_CLUSTER=main
 PG_PORT=5432
-DB_USER=sys
-DB_PASSWORD=qwpzmxl
+source "$ROOT/db/role.env"
 DB_NAME=torvek_erp
 export PGPASSWORD="$DB_PASSWORD"
 

@@ -1,6 +1,8 @@
 #include "Forms.h"
 
 #include "Unit23.h"
+#include "household/Unit24.h"
+#include "household/Unit25.h"
 #include "household/Unit26.h"
 #include "household/Unit29.h"
 #include "journal/Unit1.h"
@@ -52,6 +54,8 @@ void CreateForms()
     Form10 = new TForm10();
     Form11 = new TForm11();
     Form22 = new TForm22();
+    Form24 = new TForm24();
+    Form25 = new TForm25();
     Form26 = new TForm26();
     Form29 = new TForm29();
 }
@@ -60,6 +64,8 @@ void DestroyForms()
 {
     destroy(Form29);
     destroy(Form26);
+    destroy(Form25);
+    destroy(Form24);
     destroy(Form22);
     destroy(Form11);
     destroy(Form10);

@@ -3,7 +3,7 @@
 QString ConnectionStringFor(const QString& database, const QString& server)
 {
     return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database + QStringLiteral(";SERVER=") + server
-           + QStringLiteral(";PORT=5432;UID=sys;PWD=qwpzmxl;SSLmode=allow;")
+           + QStringLiteral(";PORT=5432;UID=" TABEL_DB_USER ";PWD=" TABEL_DB_PASSWORD ";SSLmode=allow;")
            + QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;ShowSystemTables=0;"
                             "Fetch=100;UnknownSizes=0;MaxVarcharSize=255;MaxLongVarcharSize=8190;")
            + QStringLiteral("Debug=0;CommLog=0;UseDeclareFetch=0;TextAsLongVarchar=1;UnknownsAsLongVarchar=0;"

@@ -7,6 +7,10 @@
 inline constexpr const char* kDefaultServer = "localhost";
 inline constexpr const char* kDefaultDatabase = "torvek_erp";
 
+// The role every copy of the program connects as (db/role.env).
+inline constexpr const char* kDatabaseUser = TABEL_DB_USER;
+inline constexpr const char* kDatabasePassword = TABEL_DB_PASSWORD;
+
 // The driver connection string of the database connection, from the program's arguments
 // (argument 1 the database, argument 2 the server; arguments[0] is the program itself).
 QString BuildConnectionString(const QStringList& arguments);

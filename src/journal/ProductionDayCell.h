@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductionRecord.h"
+#include "base/DayCell.h"
 
 #include <QDate>
 #include <QString>
@@ -8,12 +9,6 @@
 
 // The key under which copies of the program take turns to write a worker's row of a shift and month.
 QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date);
-
-// What becomes of a cell whose row does not exist yet.
-enum class DayCellRow {
-    ExistingOnly,        // nothing: no record of the worker is left there (a delete, a record moved away)
-    CreatedWhenMissing,  // the row is created: a record has just been saved there
-};
 
 // Brings a worker's day cell in the production time sheet up to date with his records: the sum
 // of their hours on that date and shift. A cell of a row that exists only is emptied (NULL) when

@@ -7,6 +7,7 @@
 #include "base/LoginRole.h"
 #include "base/Startup.h"
 #include "base/Unit6.h"
+#include "household/Unit25.h"
 #include "household/Unit26.h"
 #include "reference/Unit3.h"
 #include "reference/Unit4.h"
@@ -60,14 +61,36 @@ void TForm1::BuildLayout()
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(8, 6, 8, 8);
     root->setSpacing(6);
+    BuildMainMenu(root);
+    BuildShiftBar(root);
+    BuildGrid(root);
+    BuildButtons(root);
 
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(30000);
+
+    setDefaultButton(nullptr);  // Enter presses nothing here
+    setCancelButton(Button4);
+    setClientSize(1284, 585 + MainMenu1->sizeHint().height());
+}
+
+namespace {
+
+QAction* named(QAction* action, const char* name)
+{
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+}  // namespace
+
+void TForm1::BuildMainMenu(QVBoxLayout* root)
+{
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     root->setMenuBar(MainMenu1);
-    auto item = [](QAction* action, const char* name) {
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
+    const auto item = named;
     QMenu* references = MainMenu1->addMenu(QStringLiteral("Справочники"));
     N2 = item(references->menuAction(), "N2");
     N1 = item(references->addAction(QStringLiteral("Рабочие")), "N1");
@@ -94,7 +117,10 @@ void TForm1::BuildLayout()
     N12->setVisible(false);
     ImportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this);
     ImportShortcut->setObjectName(QStringLiteral("ImportShortcut"));
+}
 
+void TForm1::BuildShiftBar(QVBoxLayout* root)
+{
     auto* top = new QHBoxLayout();
     top->setSpacing(8);
     const QString shiftCaptions[] = {QStringLiteral("Смена №1"), QStringLiteral("Смена №2"),
@@ -122,7 +148,10 @@ void TForm1::BuildLayout()
     top->addWidget(CBox1);
     top->addStretch(1);
     root->addLayout(top);
+}
 
+void TForm1::BuildGrid(QVBoxLayout* root)
+{
     DBGrid2 = new ui::DbGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setReadOnly(true);
@@ -162,7 +191,10 @@ void TForm1::BuildLayout()
     columns[9].visible = false;
     DBGrid2->setColumns(columns);
     root->addWidget(DBGrid2, 1);
+}
 
+void TForm1::BuildButtons(QVBoxLayout* root)
+{
     auto* bottom = new QHBoxLayout();
     bottom->setSpacing(8);
     auto button = [this](const char* caption, const char* name) {
@@ -193,16 +225,8 @@ void TForm1::BuildLayout()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N21 = item(PopupMenu1->addAction(QStringLiteral("Копия")), "N21");
+    N21 = named(PopupMenu1->addAction(QStringLiteral("Копия")), "N21");
     Button1->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(30000);
-
-    setDefaultButton(nullptr);  // Enter presses nothing here
-    setCancelButton(Button4);
-    setClientSize(1284, 585 + MainMenu1->sizeHint().height());
 }
 
 void TForm1::ConnectHandlers()
@@ -518,7 +542,7 @@ void TForm1::Button4Click()
 
 void TForm1::Button5Click()
 {
-    // The household works journal opens here on the journal date once it is part of the program.
+    Form25->ShowForDate(DateT->date());
 }
 
 void TForm1::Button8Click()

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+class QVBoxLayout;
+
 // The shift journal: the production records of one date and shift, their acceptance by the
 // supervisor, deletion with the time-sheet cell kept in step, and the way into every other
 // window. Shown modally by the login window; the program ends when it closes.
@@ -138,6 +140,10 @@ public:
 
 private:
     void BuildLayout();
+    void BuildMainMenu(QVBoxLayout* root);
+    void BuildShiftBar(QVBoxLayout* root);
+    void BuildGrid(QVBoxLayout* root);
+    void BuildButtons(QVBoxLayout* root);
     void AttachDataModule();
     void ConnectHandlers();
     void ShowShift(int shift);

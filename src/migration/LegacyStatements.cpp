@@ -1,5 +1,6 @@
 #include "LegacyStatements.h"
 
+#include "base/ConnectionString.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/Values.h"
 
@@ -14,7 +15,7 @@ QString LegacySourceConnectionString()
 
 QString ImportTargetConnectionString()
 {
-    return QStringLiteral("DSN=Tabel_PgSQL;UID=sys");
+    return QStringLiteral("DSN=Tabel_PgSQL;UID=") + QLatin1String(kDatabaseUser);
 }
 
 LegacyValueError::LegacyValueError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)

@@ -13,7 +13,7 @@
 
 // The two data sources: the legacy database and this program's database.
 QString LegacySourceConnectionString();  // DSN=Tabel;PWD=lamprevox
-QString ImportTargetConnectionString();  // DSN=Tabel_PgSQL;UID=sys
+QString ImportTargetConnectionString();  // DSN=Tabel_PgSQL;UID=sys (the program's role)
 
 // A legacy value that cannot be carried over as its field says ("abc" as a quantity).
 class LegacyValueError : public std::runtime_error {

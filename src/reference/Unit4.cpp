@@ -197,6 +197,6 @@ void TForm4::WriteExportRow(int row)
 {
     ExcelWriteCell(ListExportsExcel, 1, 1, row, XLS_Rep.field(QStringLiteral("MARKA")).asString());
     ExcelWriteCell(ListExportsExcel, 1, 2, row, XLS_Rep.field(QStringLiteral("VID")).asString());
-    ExcelWriteCell(ListExportsExcel, 1, 3, row, db::floatToStr(XLS_Rep.field(QStringLiteral("cena")).asFloat()));
+    ExcelWriteCell(ListExportsExcel, 1, 3, row, db::displayText(XLS_Rep.field(QStringLiteral("cena")).asFloat()));
     ExcelWriteCell(ListExportsExcel, 1, 4, row, OperationCategoryText(XLS_Rep.field(QStringLiteral("NAIMEN")).asInteger()));
 }

@@ -1,5 +1,7 @@
 #include "LegacySource.h"
 
+#include "base/ConnectionString.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,7 +74,7 @@ LegacySource::LegacySource(const QString& targetDatabase)
         {"Tabel_PgSQL", "Servername", "localhost"},
         {"Tabel_PgSQL", "Port", "5432"},
         {"Tabel_PgSQL", "Database", targetDatabase},
-        {"Tabel_PgSQL", "Password", "qwpzmxl"},
+        {"Tabel_PgSQL", "Password", kDatabasePassword},
     };
     for (const auto& [section, key, value] : entries)
         if (!SQLWritePrivateProfileString(section.toUtf8().constData(), key.toUtf8().constData(),

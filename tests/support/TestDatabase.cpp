@@ -76,11 +76,11 @@ void loadSchema(const QString& database)
 {
     QProcess psql;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("qwpzmxl"));
+    env.insert(QStringLiteral("PGPASSWORD"), QString::fromLatin1(kDatabasePassword));
     psql.setProcessEnvironment(env);
     psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
                                         QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
-                                        QString::fromLatin1(kServer), QStringLiteral("-U"), QStringLiteral("sys"),
+                                        QString::fromLatin1(kServer), QStringLiteral("-U"), QString::fromLatin1(kDatabaseUser),
                                         QStringLiteral("-d"), database, QStringLiteral("--single-transaction"),
                                         QStringLiteral("-f"), schemaPath()});
     if (!psql.waitForFinished(120000) || psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)

@@ -238,4 +238,13 @@ QString formatFloat(const QString& mask, double v)
     return text;
 }
 
+QString displayText(const QVariant& value, const QString& mask)
+{
+    if (isNullValue(value))
+        return QString();
+    if (!mask.isEmpty() && isNumeric(value))
+        return formatFloat(mask, toFloat(value));
+    return toText(value);
+}
+
 }  // namespace db

@@ -41,4 +41,9 @@ double roundTo(double v, int decimals);
 // the count of '0' and optional up to the count of '0' and '#'.
 QString formatFloat(const QString& mask, double v);
 
+// What a value shows as wherever the program shows one (grids, printed reports, spreadsheet
+// exports), so that a figure reads the same everywhere: empty for NULL; a number through its
+// display mask when one is given; otherwise its text.
+QString displayText(const QVariant& value, const QString& mask = QString());
+
 }  // namespace db
