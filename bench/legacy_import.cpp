@@ -1,11 +1,12 @@
 // How long the import from the legacy database takes for a workshop of some years: 100,000
 // production records, 21,600 time-sheet rows, 1,000 products, 5,000 operations, 200 workers.
 // The legacy database is an SQLite file read through the SQLite ODBC driver; the import writes
-// into a database cloned from the schema, as the tests do. Prints the time of each run and the
-// best; the import is run twice (the second replaces what the first wrote).
+// into a database cloned from the schema, as the tests do, never into the workshop (it replaces
+// tables). The import runs twice, the second replacing what the first wrote; the figure is the
+// better run, and every run is logged with the moments each table began (standard error).
 //
 //   build/bench/legacy_import [runs] [rows per insert]     # default 2 runs, 500 rows
-#include "BenchSupport.h"
+#include "Bench.h"
 #include "LegacySource.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
@@ -65,33 +66,31 @@ int main(int argc, char** argv)
 
     TestDatabase db;
     LegacySource legacy(db.name());
-    std::printf("filling the legacy database…\n");
+    std::fprintf(stderr, "filling the legacy database…\n");
     fillLegacy(legacy);
 
     MessageRecorder messages;
     LegacyImport import;
     if (argc > 2)
         import.batchRows = std::max(1, atoi(argv[2]));
-    int reports = 0;
     QElapsedTimer clock;
-    clock.start();
-    import.onProgress = [&](const QString& text) { ++reports;
-    if (qEnvironmentVariableIsSet("BENCH_TRACE") && text.contains(" 0 из"))
-        std::printf("  %8lld ms  %s\n", clock.elapsed(), qPrintable(text));
+    import.onProgress = [&](const QString& text) {
+        if (text.contains(QStringLiteral(": 0 из")))
+            std::fprintf(stderr, "  %8lld ms  %s\n", clock.elapsed(), qPrintable(text));
 };
 std::vector<double> times;
 for (int run = 0; run < runs; ++run) {
     messages.answerYes();
-    QElapsedTimer timer;
-    timer.start();
-    const bool done = import.Execute();
-    times.push_back(timer.nsecsElapsed() / 1e6);
-    std::printf("run %d: %.0f ms (%s; %s)\n", run + 1, times.back(), done ? "replaced" : "FAILED",
-                qPrintable(messages.last().text));
+    clock.start();
+    const bool replaced = import.Execute();
+    times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    std::fprintf(stderr, "run %d: %.0f ms: %s\n", run + 1, times.back(), qPrintable(messages.last().text));
+    if (!replaced)
+        qFatal("the import failed");
 }
-std::printf("records in accounts_dep.smena: %s, progress shown %d times\n",
-            qPrintable(db.scalar("select count(*) from accounts_dep.smena").toString()), reports);
-std::sort(times.begin(), times.end());
-std::printf("%-60s best %9.0f ms\n", "legacy import of 100,000 records (target under 30,000 ms)", times.front());
+if (db.scalar("select count(*) from accounts_dep.smena").toInt() != 100000)
+    qFatal("the import did not write the 100,000 records");
+bench::figure(QStringLiteral("legacy import of 100,000 production records and 27,880 other rows"),
+              *std::min_element(times.begin(), times.end()), -1, QStringLiteral("-"), QStringLiteral("<30000"));
 return 0;
 }

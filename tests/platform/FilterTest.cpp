@@ -91,3 +91,22 @@ TEST(Filter, QuotedSearchTextStaysText)
     EXPECT_TRUE(matches("fio like " + db::filterQuote(QString::fromUtf8("О'Б%")), worker));
     EXPECT_FALSE(matches("fio like " + db::filterQuote(QString::fromUtf8("' or id=12 or fio like '%")), worker));
 }
+
+TEST(Filter, LikeMatchesPiecesBetweenWildcardsInOrder)
+{
+    struct Case {
+        const char* value;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"ПРФ-1101", "прф-11%", true},   {"ПРФ-1101", "%1101", true},   {"ПРФ-1101", "%Ф-1%0%", true},
+        {"ПРФ-1101", "ПРФ-1101", true},  {"ПРФ-1101", "ПРФ-110", false}, {"ПРФ-1101", "%1%1%1%1%", false},
+        {"ab", "a%b%", true},            {"ab", "ab%b", false},          {"aXbXb", "a%b%b", true},
+        {"", "%", true},                 {"", "", true},                 {"x", "", false},
+        {"Ёлкин", "ёл*", true},          {"a%b", "a%", true},            {"abc", "%%c", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::likeMatch(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.match)
+            << c.value << " like " << c.pattern;
+}
