@@ -70,27 +70,27 @@ int main(int argc, char** argv)
     fillLegacy(legacy);
 
     MessageRecorder messages;
-    LegacyImport import;
+    LegacyImport legacyImport;
     if (argc > 2)
-        import.batchRows = std::max(1, atoi(argv[2]));
+        legacyImport.batchRows = std::max(1, atoi(argv[2]));
     QElapsedTimer clock;
-    import.onProgress = [&](const QString& text) {
+    legacyImport.onProgress = [&](const QString& text) {
         if (text.contains(QStringLiteral(": 0 из")))
             std::fprintf(stderr, "  %8lld ms  %s\n", clock.elapsed(), qPrintable(text));
-};
-std::vector<double> times;
-for (int run = 0; run < runs; ++run) {
-    messages.answerYes();
-    clock.start();
-    const bool replaced = import.Execute();
-    times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    std::fprintf(stderr, "run %d: %.0f ms: %s\n", run + 1, times.back(), qPrintable(messages.last().text));
-    if (!replaced)
-        qFatal("the import failed");
-}
-if (db.scalar("select count(*) from accounts_dep.smena").toInt() != 100000)
-    qFatal("the import did not write the 100,000 records");
-bench::figure(QStringLiteral("legacy import of 100,000 production records and 27,880 other rows"),
-              *std::min_element(times.begin(), times.end()), -1, QStringLiteral("-"), QStringLiteral("<30000"));
-return 0;
+    };
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        messages.answerYes();
+        clock.start();
+        const bool replaced = legacyImport.Execute();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        std::fprintf(stderr, "run %d: %.0f ms: %s\n", run + 1, times.back(), qPrintable(messages.last().text));
+        if (!replaced)
+            qFatal("the import failed");
+    }
+    if (db.scalar("select count(*) from accounts_dep.smena").toInt() != 100000)
+        qFatal("the import did not write the 100,000 records");
+    bench::figure(QStringLiteral("legacy import of 100,000 production records and 27,880 other rows"),
+                  *std::min_element(times.begin(), times.end()), -1, QStringLiteral("-"), QStringLiteral("<30000"));
+    return 0;
 }
