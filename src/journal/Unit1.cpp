@@ -13,6 +13,7 @@
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
+#include "timesheets/Unit19.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlColor.h"
 #include "platform/ui/Guard.h"
@@ -584,8 +585,12 @@ void TForm1::N8Click()
     Form26->ShowEditor();
 }
 
+void TForm1::N13Click()
+{
+    Form19->ShowForDate(DateT->date());
+}
+
 void TForm1::N9Click() {}   // piecework time sheet
-void TForm1::N13Click() {}  // shift time sheet by hours
 void TForm1::N14Click() {}  // household-works time sheet
 void TForm1::N18Click() {}  // average-piecework time sheet by people
 void TForm1::N19Click() {}  // average-piecework time sheet by nomenclature groups

@@ -88,10 +88,20 @@ int Connection::execute(const QString& sql)
 
 void Connection::lockKey(const QString& key)
 {
+    takeLock(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"), key);
+}
+
+void Connection::lockKeyShared(const QString& key)
+{
+    takeLock(QStringLiteral("select pg_advisory_xact_lock_shared(hashtext(?))"), key);
+}
+
+void Connection::takeLock(const QString& statement, const QString& key)
+{
     if (m_depth == 0)
         throw DbError(QStringLiteral("Блокировка возможна только внутри транзакции"));
     QSqlQuery q(database());
-    q.prepare(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"));
+    q.prepare(statement);
     q.addBindValue(key);
     if (!q.exec())
         throw errorOf(q);
