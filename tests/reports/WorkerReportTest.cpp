@@ -88,3 +88,15 @@ TEST_F(WorkerReportTest, FinishedProductsOnly)
         EXPECT_TRUE(line.startsWith(QString::fromUtf8("Готовая продукция|"))) << line.toStdString();
     EXPECT_EQ(bandsNamed(pages, "QRBand4"), QStringList({"42.50|35.42", "1192.500|993.750", "31.00|25.83", "31.000|25.833"}));
 }
+
+TEST_F(WorkerReportTest, NamesakesAreTwoWorkersEachWithHisHouseholdMoney)
+{
+    addWorker(3, "Белов Д.С.");
+    record("20.03.2024", 3, 23, 1, 0, "7", 1);
+    household("20.03.2024", 3, 7777, 6, 1, "40", 0);
+    const report::PreparedReport pages = press(Form18->Button4);
+    EXPECT_EQ(bandsNamed(pages, "QRGroup2"),
+              QStringList({"Белов Д.С.|Сумма без Р/К", "Белов Д.С.|Сумма без Р/К", "Жуков Р.Г.|Сумма без Р/К"}));
+    EXPECT_EQ(bandsNamed(pages, "QRBand4"), QStringList({"51.50|42.92", "1201.500|1001.250", "7.00|5.83", "47.000|39.167",
+                                                         "31.00|25.83", "31.000|25.833"}));
+}
