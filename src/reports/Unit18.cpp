@@ -56,8 +56,7 @@ TForm18::TForm18(QWidget* parent) : ui::Form(parent), XLS_Rep(DataModule6->ADO_D
 {
     setObjectName(QStringLiteral("Form18"));
     setCaption(QStringLiteral("Отчеты (8)"));
-    XLS_Rep.sql().setLines(ProductExportLines());
-    DeclarePeriodParameters(XLS_Rep);
+    SetPeriodStatement(XLS_Rep, ProductExportLines());
     BuildLayout();
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm18::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm18::Button2Click);
