@@ -17,8 +17,12 @@ public:
 
     // "Excel (done из total)".
     void show(int done, int total);
+    // "Excel (done из ...)", for an export that does not count its rows ahead.
+    void showOpenEnded(int done);
 
 private:
+    void paintAtScreenRate(bool last);
+
     QAbstractButton* m_button;
     QString m_caption;
     QElapsedTimer m_sinceEvents;
