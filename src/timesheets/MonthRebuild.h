@@ -5,15 +5,15 @@
 #include <functional>
 
 // The rebuild of one family of a month's time-sheet rows from their records, as statements run
-// in one transaction under the month's lock: the month's rows of the family go and a table of the
-// transaction's own is made for the day sums; the sums are collected day by day, so that a
-// progress bar can follow the days; at last the month's rows are written from them at once.
+// in one transaction under the month's lock: a table of the transaction's own is made for the day
+// sums; the sums are collected day by day, so that a progress bar can follow the days; at last the
+// month's rows are written from them at once.
 struct MonthRebuild {
     QString monthLockKey;  // held alone while the rebuild runs; every day-cell write holds it shared
     int days = 0;          // the days of the month
-    QStringList prepare;   // the month's rows deleted, the day sums' table made
+    QStringList prepare;   // the day sums' table made (and what else comes first)
     std::function<QString(int day)> collectDay;
-    QString writeRows;     // the month's rows inserted from the day sums
+    QStringList finish;    // the month's rows written from the day sums
 
     // The whole rebuild in its order, as one list.
     QStringList statements() const
@@ -21,6 +21,6 @@ struct MonthRebuild {
         QStringList all = prepare;
         for (int day = 1; day <= days; ++day)
             all << collectDay(day);
-        return all << writeRows;
+        return all << finish;
     }
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/Named.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
@@ -181,11 +182,18 @@ void MonthSheetForm::rebuildRows(const MonthRebuild& rebuild, QProgressBar* bar)
     dm.ADO_DB.lockKey(rebuild.monthLockKey);
     for (const QString& statement : rebuild.prepare)
         dm.DelSmena.execute(statement);
+    // No other event runs meanwhile; the bar paints itself at once when its value changes its
+    // look. It follows the days at screen rate (the first day, then about every 16 ms, and the
+    // last), so the rebuild's time is not spent painting it.
+    QElapsedTimer sincePainted;
     for (int day = 1; day <= rebuild.days; ++day) {
         dm.H_Tabel_ins.execute(rebuild.collectDay(day));
-        bar->setValue(day);
-        bar->repaint();  // no other event runs meanwhile
+        if (!sincePainted.isValid() || sincePainted.elapsed() >= 16 || day == rebuild.days) {
+            bar->setValue(day);
+            sincePainted.start();
+        }
     }
-    dm.H_Tabel_ins.execute(rebuild.writeRows);
+    for (const QString& statement : rebuild.finish)
+        dm.H_Tabel_ins.execute(statement);
     transaction.commit();
 }

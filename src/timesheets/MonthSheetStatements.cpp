@@ -8,6 +8,18 @@
 namespace {
 
 const QString kHouseholdDaySums = QStringLiteral("household_day_sums");
+const QString kHouseholdRows = QStringLiteral("household_rows");
+
+// A row of the month (h) and a row made of the day sums (r) with one key: worker, kind, night
+// flag and group, an empty group matching an empty one.
+const QString kSameHouseholdRow = QStringLiteral(
+    "h.w_id=r.w_id and h.i_type=r.i_type and h.i_night=r.i_night and coalesce(h.id_nom, -1)=coalesce(r.id_nom, -1)");
+
+// The month's household rows.
+QString householdMonth(int month, int year)
+{
+    return QStringLiteral("h.smena=0 and h.month=%1 and h.year=%2").arg(month).arg(year);
+}
 
 // The lines of a sheet query with the day sums between its head and its tail.
 QStringList withDaySums(QStringList head, bool commaAfterLast, const QStringList& tail)
@@ -137,11 +149,6 @@ QStringList AllTotalLines()
 
 // ---- the household rebuild ------------------------------------------------------------------
 
-QString DeleteHouseholdRowsSql(int month, int year)
-{
-    return QStringLiteral("delete from accounts_dep.h_tabel where smena=0 and month=%1 and year=%2").arg(month).arg(year);
-}
-
 QString CreateHouseholdDaySumsSql()
 {
     return QStringLiteral(
@@ -161,15 +168,49 @@ QString CollectHouseholdDaySumsSql(int day, int month, int year)
         .arg(db::dateText(QDate(year, month, day)));
 }
 
-QString InsertHouseholdRowsSql(int month, int year)
+QString CreateHouseholdRowsSql()
 {
     return QStringLiteral(
-               "insert into accounts_dep.h_tabel(i_type, w_id, i_night, month, year, id_nom, %1) select i_type, "
-               "w_id, i_night, %2, %3, id_nom, %4 from %5 group by i_type, w_id, i_night, id_nom")
+               "create temp table %1 on commit drop as select w_id, i_type, i_night, id_nom, %2 from %3 group by "
+               "w_id, i_type, i_night, id_nom")
+        .arg(kHouseholdRows, DayCellsOfDaySums(true), kHouseholdDaySums);
+}
+
+QString DeleteLeftHouseholdRowsSql(int month, int year)
+{
+    return QStringLiteral(
+               "delete from accounts_dep.h_tabel h where %1 and not exists (select 1 from %2 r where %3)")
+        .arg(householdMonth(month, year), kHouseholdRows, kSameHouseholdRow);
+}
+
+QString UpdateChangedHouseholdRowsSql(int month, int year)
+{
+    QStringList cells;
+    QStringList rowCells;
+    QStringList madeCells;
+    for (int day = 1; day <= 31; ++day) {
+        cells << QStringLiteral("d%1=r.d%1").arg(day);
+        rowCells << QStringLiteral("h.d%1").arg(day);
+        madeCells << QStringLiteral("r.d%1").arg(day);
+    }
+    return QStringLiteral("update accounts_dep.h_tabel h set %1 from %2 r where %3 and %4 and (%5) is distinct from (%6)")
+        .arg(cells.join(QStringLiteral(", ")), kHouseholdRows, householdMonth(month, year), kSameHouseholdRow,
+             rowCells.join(QStringLiteral(", ")), madeCells.join(QStringLiteral(", ")));
+}
+
+QString InsertMissingHouseholdRowsSql(int month, int year)
+{
+    QStringList madeCells;
+    for (int day = 1; day <= 31; ++day)
+        madeCells << QStringLiteral("r.d%1").arg(day);
+    return QStringLiteral(
+               "insert into accounts_dep.h_tabel(i_type, w_id, i_night, month, year, id_nom, %1) select r.i_type, "
+               "r.w_id, r.i_night, %2, %3, r.id_nom, %4 from %5 r where not exists (select 1 from "
+               "accounts_dep.h_tabel h where %6 and %7)")
         .arg(DayCellColumns())
         .arg(month)
         .arg(year)
-        .arg(DayCellsOfDaySums(), kHouseholdDaySums);
+        .arg(madeCells.join(QStringLiteral(", ")), kHouseholdRows, householdMonth(month, year), kSameHouseholdRow);
 }
 
 MonthRebuild HouseholdRebuild(int month, int year)
@@ -177,9 +218,10 @@ MonthRebuild HouseholdRebuild(int month, int year)
     MonthRebuild rebuild;
     rebuild.monthLockKey = HouseholdMonthLockKey(month, year);
     rebuild.days = QDate(year, month, 1).daysInMonth();
-    rebuild.prepare = QStringList{DeleteHouseholdRowsSql(month, year), CreateHouseholdDaySumsSql()};
+    rebuild.prepare = QStringList{CreateHouseholdDaySumsSql()};
     rebuild.collectDay = [month, year](int day) { return CollectHouseholdDaySumsSql(day, month, year); };
-    rebuild.writeRows = InsertHouseholdRowsSql(month, year);
+    rebuild.finish = QStringList{CreateHouseholdRowsSql(), DeleteLeftHouseholdRowsSql(month, year),
+                                 UpdateChangedHouseholdRowsSql(month, year), InsertMissingHouseholdRowsSql(month, year)};
     return rebuild;
 }
 
@@ -191,10 +233,11 @@ QString DayCellColumns()
     return cells.join(QStringLiteral(", "));
 }
 
-QString DayCellsOfDaySums()
+QString DayCellsOfDaySums(bool named)
 {
     QStringList sums;
     for (int day = 1; day <= 31; ++day)
-        sums << QStringLiteral("max(tim) filter (where day=%1)").arg(day);
+        sums << QStringLiteral("max(tim) filter (where day=%1)").arg(day)
+                    + (named ? QStringLiteral(" as d%1").arg(day) : QString());
     return sums.join(QStringLiteral(", "));
 }

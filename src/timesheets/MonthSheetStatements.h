@@ -38,15 +38,21 @@ QStringList AllTotalLines();
 // kind, night flag and group with the day sums of their hours. Records without worker, kind or
 // date are left out, as nowhere to go; a record without a night flag counts as day work (0), one
 // without a group goes into a row without a group, which the monthly sheets count and the sheet
-// by groups does not list; records without hours count 0. Production rows are not touched.
-QString DeleteHouseholdRowsSql(int month, int year);
+// by groups does not list; records without hours count 0. The day sums are collected day by day,
+// then the month's rows are made of them; only what differs is written: rows no longer made are
+// deleted, rows whose day cells differ are updated, rows missing are inserted. The result is the
+// same as deleting the month's household rows and writing them all again. Production rows are not
+// touched.
 QString CreateHouseholdDaySumsSql();
 QString CollectHouseholdDaySumsSql(int day, int month, int year);
-QString InsertHouseholdRowsSql(int month, int year);
+QString CreateHouseholdRowsSql();
+QString DeleteLeftHouseholdRowsSql(int month, int year);
+QString UpdateChangedHouseholdRowsSql(int month, int year);
+QString InsertMissingHouseholdRowsSql(int month, int year);
 // The whole, under the household month's lock (HouseholdMonthLockKey).
 MonthRebuild HouseholdRebuild(int month, int year);
 
 // What the two rebuilds share: the day cells "d1, …, d31" of a row and, from a table of day sums
-// (day, tim), each day's sum of a group of it in the same order.
+// (day, tim), each day's sum of a group of it in the same order, named d1 … d31 when asked.
 QString DayCellColumns();
-QString DayCellsOfDaySums();
+QString DayCellsOfDaySums(bool named = false);

@@ -71,7 +71,7 @@ MonthRebuild ProductionRebuild(int month, int year)
     rebuild.days = QDate(year, month, 1).daysInMonth();
     rebuild.prepare = QStringList{DeleteProductionRowsSql(month, year), CreateDaySumsSql()};
     rebuild.collectDay = [month, year](int day) { return CollectDaySumsSql(day, month, year); };
-    rebuild.writeRows = InsertProductionRowsSql(month, year);
+    rebuild.finish = QStringList{InsertProductionRowsSql(month, year)};
     return rebuild;
 }
 

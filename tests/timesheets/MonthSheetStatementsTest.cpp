@@ -157,9 +157,8 @@ TEST(MonthSheetStatements, TheSheetByGroups)
                              }));
 }
 
-TEST(MonthSheetStatements, TheHouseholdRebuildCollectsTheDaySumsThenWritesTheMonthsRows)
+TEST(MonthSheetStatements, TheHouseholdRebuildCollectsTheDaySumsThenWritesWhatDiffers)
 {
-    EXPECT_EQ(DeleteHouseholdRowsSql(3, 2024), "delete from accounts_dep.h_tabel where smena=0 and month=3 and year=2024");
     EXPECT_EQ(CreateHouseholdDaySumsSql(),
               "create temp table household_day_sums(w_id integer, i_type integer, i_night integer, id_nom "
               "numeric(15,0), day integer, tim bigint) on commit drop");
@@ -167,23 +166,44 @@ TEST(MonthSheetStatements, TheHouseholdRebuildCollectsTheDaySumsThenWritesTheMon
               "insert into household_day_sums select id_p, id_o, coalesce(i_night, 0), id_nom, 5, coalesce(sum(cnt), "
               "0) from accounts_dep.fatigue where d_date=to_date('05.03.2024', 'DD.MM.YYYY') and id_p is not null "
               "and id_o is not null group by id_p, id_o, coalesce(i_night, 0), id_nom");
-    EXPECT_EQ(InsertHouseholdRowsSql(12, 2024),
-              "insert into accounts_dep.h_tabel(i_type, w_id, i_night, month, year, id_nom, " + DayCellColumns() +
-                  ") select i_type, w_id, i_night, 12, 2024, id_nom, " + DayCellsOfDaySums() +
-                  " from household_day_sums group by i_type, w_id, i_night, id_nom");
+    EXPECT_EQ(CreateHouseholdRowsSql(),
+              "create temp table household_rows on commit drop as select w_id, i_type, i_night, id_nom, " +
+                  DayCellsOfDaySums(true) + " from household_day_sums group by w_id, i_type, i_night, id_nom");
+    const QString sameRow =
+        "h.w_id=r.w_id and h.i_type=r.i_type and h.i_night=r.i_night and coalesce(h.id_nom, -1)=coalesce(r.id_nom, -1)";
+    EXPECT_EQ(DeleteLeftHouseholdRowsSql(3, 2024),
+              "delete from accounts_dep.h_tabel h where h.smena=0 and h.month=3 and h.year=2024 and not exists "
+              "(select 1 from household_rows r where " + sameRow + ")");
+    const QString update = UpdateChangedHouseholdRowsSql(12, 2024);
+    EXPECT_TRUE(update.startsWith("update accounts_dep.h_tabel h set d1=r.d1, d2=r.d2, d3=r.d3, ")) << update.toStdString();
+    EXPECT_TRUE(update.contains(", d31=r.d31 from household_rows r where h.smena=0 and h.month=12 and h.year=2024 and " +
+                                sameRow + " and (h.d1, h.d2, "))
+        << update.toStdString();
+    EXPECT_TRUE(update.endsWith(", h.d31) is distinct from (r.d1, r.d2, r.d3, r.d4, r.d5, r.d6, r.d7, r.d8, r.d9, "
+                                "r.d10, r.d11, r.d12, r.d13, r.d14, r.d15, r.d16, r.d17, r.d18, r.d19, r.d20, r.d21, "
+                                "r.d22, r.d23, r.d24, r.d25, r.d26, r.d27, r.d28, r.d29, r.d30, r.d31)"))
+        << update.toStdString();
+    const QString insert = InsertMissingHouseholdRowsSql(12, 2024);
+    EXPECT_TRUE(insert.startsWith("insert into accounts_dep.h_tabel(i_type, w_id, i_night, month, year, id_nom, " +
+                                  DayCellColumns() + ") select r.i_type, r.w_id, r.i_night, 12, 2024, r.id_nom, r.d1, "))
+        << insert.toStdString();
+    EXPECT_TRUE(insert.endsWith(", r.d31 from household_rows r where not exists (select 1 from accounts_dep.h_tabel h "
+                                "where h.smena=0 and h.month=12 and h.year=2024 and " + sameRow + ")"))
+        << insert.toStdString();
     EXPECT_TRUE(DayCellColumns().startsWith("d1, d2, d3, "));
     EXPECT_TRUE(DayCellColumns().endsWith(", d30, d31"));
     EXPECT_TRUE(DayCellsOfDaySums().startsWith("max(tim) filter (where day=1), max(tim) filter (where day=2), "));
+    EXPECT_TRUE(DayCellsOfDaySums(true).endsWith(", max(tim) filter (where day=31) as d31"));
 
     const MonthRebuild february = HouseholdRebuild(2, 2024);
     EXPECT_EQ(february.monthLockKey, HouseholdMonthLockKey(2, 2024));
     EXPECT_EQ(february.days, 29);
-    const QStringList statements = february.statements();
-    ASSERT_EQ(statements.size(), 1 + 1 + 29 + 1);
-    EXPECT_EQ(statements.first(), DeleteHouseholdRowsSql(2, 2024));
-    EXPECT_EQ(statements[1], CreateHouseholdDaySumsSql());
-    EXPECT_EQ(statements[30], CollectHouseholdDaySumsSql(29, 2, 2024));
-    EXPECT_EQ(statements.last(), InsertHouseholdRowsSql(2, 2024));
+    QStringList expected{CreateHouseholdDaySumsSql()};
+    for (int day = 1; day <= 29; ++day)
+        expected << CollectHouseholdDaySumsSql(day, 2, 2024);
+    expected << CreateHouseholdRowsSql() << DeleteLeftHouseholdRowsSql(2, 2024)
+             << UpdateChangedHouseholdRowsSql(2, 2024) << InsertMissingHouseholdRowsSql(2, 2024);
+    EXPECT_EQ(february.statements(), expected);
 }
 
 TEST(MonthSheetStatements, EachFamilysMonthHasALockOfItsOwnThatItsDayCellsShare)

@@ -76,8 +76,9 @@ TEST_F(MonthSheetTest, TheJournalsMenuOpensEachModeOnTodaysMonth)
         // Closed, the window is as the other modes expect it.
         EXPECT_EQ(columnOf(Form27->DBGrid, "s_night").visible, true);
         EXPECT_EQ(columnOf(Form27->DBGrid, "average_price").visible, true);
-        if (c.tag == TForm27::PieceworkTag || c.tag == TForm27::GeneralTag)
+        if (c.tag == TForm27::PieceworkTag || c.tag == TForm27::GeneralTag) {
             EXPECT_EQ(columnOf(Form27->DBGrid, "fio").width, 208);
+        }
     }
     EXPECT_EQ(messages->count(), 0);
 }
@@ -124,8 +125,9 @@ TEST_F(MonthSheetTest, DaysPastTheMonthsEndAreHiddenAndTheNameColumnWidens)
             for (int day = 1; day <= 31; ++day) {
                 const int index = Form27->DBGrid->columnOfField(QStringLiteral("d%1").arg(day));
                 EXPECT_EQ(Form27->DBGrid->isColumnHidden(index), day > days) << c.tag << " " << day;
-                if (day > days)
+                if (day > days) {
                     EXPECT_EQ(Form27->DBGrid->columns()[index].titleColor, kSilver);
+                }
             }
         });
     }
