@@ -105,6 +105,18 @@ TEST_F(KindsTest, AKindAddedAtOnceByAnotherCopyIsADuplicate)
     }
 }
 
+TEST_F(KindsTest, AnotherCopySavesWhileTheDuplicateMessageIsOpen)
+{
+    messages->whileNextIsOpen([&] {
+        OtherCopy other(db->connectionString(), "insert into accounts_dep.vid_oper(vid) values ('Шлифовка')", 0,
+                        QStringLiteral("accounts_dep.vid_oper.vid"));
+        EXPECT_EQ(other.failure(), "");
+    });
+    saveThroughCard(0, QStringLiteral("резка"));
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(kDuplicate)});
+    EXPECT_EQ(kinds("vid = 'Шлифовка'"), 1);
+}
+
 TEST_F(KindsTest, ARenamedKindIsShownForItsOperations)
 {
     saveThroughCard(5, QString::fromUtf8("Окраска"));

@@ -219,6 +219,18 @@ TEST_F(OperationsTest, AnOperationAddedAtOnceByAnotherCopyIsADuplicate)
     }
 }
 
+TEST_F(OperationsTest, AnotherCopySavesWhileTheDuplicateMessageIsOpen)
+{
+    messages->whileNextIsOpen([&] {
+        OtherCopy other(db->connectionString(), "insert into accounts_dep.oper(vid, naimen, i_id) values (3, 1, 36)", 0,
+                        kOperationsLockKey);
+        EXPECT_EQ(other.failure(), "");
+    });
+    saveThroughCard({0, "КР-101", "Рез", 0});
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(kDuplicate)});
+    EXPECT_EQ(operations("vid=3 and naimen=1 and i_id=36"), 1);
+}
+
 TEST_F(OperationsTest, DeletingAsksFirstAndRefusesOperationsInUse)
 {
     addWorker(1, "Белов Д.С.");
