@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QTest>
 
 // The record dialog's three entries from the journal, its pickers and its displays.
@@ -132,6 +133,22 @@ TEST_F(RecordDialogTest, EditAndCopyDoNothingOnAnEmptyList)
         EXPECT_EQ(Form11->Tag, 0);
     });
     EXPECT_EQ(modal->shown(), QStringList{"Form1"});
+}
+
+TEST_F(RecordDialogTest, CopyIsOfferedOnAddAndOnTheGridsRecords)
+{
+    addPriced(today, 1, 1, 10, 20, 6);
+    inClerksJournal([&] {
+        for (QWidget* where : {static_cast<QWidget*>(Form1->Button1), Form1->DBGrid2->viewport()}) {
+            SCOPED_TRACE(where->objectName().toStdString());
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), where->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(where, &click);
+            EXPECT_TRUE(Form1->PopupMenu1->isVisible());
+            EXPECT_EQ(Form1->PopupMenu1->actions(), QList<QAction*>{Form1->N21});
+            EXPECT_TRUE(Form1->N21->isEnabled());
+            Form1->PopupMenu1->hide();
+        }
+    });
 }
 
 TEST_F(RecordDialogTest, CopyIsTheChangeWithTagThreeAndTagZeroAfterwards)
