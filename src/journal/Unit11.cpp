@@ -30,7 +30,7 @@ const char* const kDuplicate = "Позиция с такими параметр�
 
 QString priceShown(double price)
 {
-    return db::floatToStr(db::roundTo(price, 4));
+    return db::displayText(db::roundTo(price, 4));
 }
 
 }  // namespace

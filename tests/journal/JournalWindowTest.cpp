@@ -184,6 +184,22 @@ TEST_F(JournalTest, MarksAreDrawnGreenWhenAcceptedAndRedOtherwise)
     });
 }
 
+TEST_F(JournalTest, MoneyIsShownWithTheOfficesDecimalComma)
+{
+    // Priced 2.5 a piece: 3 pieces, and 9 with 2 rejects.
+    const int three = addRecord(kTuesday, 1, 1, 10, 20, 1);
+    const int nine = addRecord(kTuesday, 1, 2, 10, 20, 1);
+    db->exec(QStringLiteral("update accounts_dep.smena set kol_vo=3 where id=%1").arg(three));
+    db->exec(QStringLiteral("update accounts_dep.smena set kol_vo=9, brak=2, cena=2.125 where id=%1").arg(nine));
+    inJournal("6283", [&] {
+        pickDate(kTuesday);
+        ASSERT_EQ(rowCount(), 2);
+        EXPECT_EQ(cell(0, "summa"), "7,5");
+        EXPECT_EQ(cell(1, "summa"), "14,88");  // rounded to kopecks
+        EXPECT_EQ(cell(1, "kol_vo"), "9");
+    });
+}
+
 TEST_F(JournalTest, ListsSkipUnmarkedRecordsAndSortByShift)
 {
     // Shift 1 by name, product, operation; shifts 2 to 4 by name.

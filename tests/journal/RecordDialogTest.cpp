@@ -89,7 +89,7 @@ TEST_F(RecordDialogTest, EditFillsTheBoxesFromTheRecordAndShowsItsOperationsBase
             const char* sum;
         };
         const Case cases[] = {
-            {cut, 0, "Белов Д.С.", "КР-101; Резка; Готовая продукция", "4", "0", "6", false, "", "10.5", "42"},
+            {cut, 0, "Белов Д.С.", "КР-101; Резка; Готовая продукция", "4", "0", "6", false, "", "10,5", "42"},
             {paint, 1, "Жуков Р.Г.", "КР-102; покраска; Заготовки", "2", "1", "3", true, "17", "30", "21"},
         };
         for (const Case& c : cases) {
@@ -109,7 +109,7 @@ TEST_F(RecordDialogTest, EditFillsTheBoxesFromTheRecordAndShowsItsOperationsBase
                 EXPECT_EQ(Form11->Label6->isEnabled(), c.paint);
                 EXPECT_EQ(Form11->Edit5->text(), c.colour);
                 EXPECT_EQ(Form11->DTimeP->date(), today);
-                EXPECT_EQ(Form11->Edit7->text(), "10.5");
+                EXPECT_EQ(Form11->Edit7->text(), "10,5");
                 EXPECT_EQ(Form11->Edit9->text(), c.sum);
                 // The record's own operation's base price, also after the displays are recalculated.
                 EXPECT_EQ(Form11->Edit8->text(), c.base);
@@ -204,8 +204,8 @@ TEST_F(RecordDialogTest, PriceRulesByDayOffAndShift)
         const char* sum;  // of 3 pieces
     };
     const Case cases[] = {
-        {false, 1, "10.5", "31.5"}, {false, 2, "10.5", "31.5"}, {false, 3, "12.6", "37.8"}, {false, 4, "15.75", "47.25"},
-        {true, 1, "21", "63"},      {true, 2, "21", "63"},      {true, 3, "25.2", "75.6"},  {true, 4, "31.5", "94.5"},
+        {false, 1, "10,5", "31,5"}, {false, 2, "10,5", "31,5"}, {false, 3, "12,6", "37,8"}, {false, 4, "15,75", "47,25"},
+        {true, 1, "21", "63"},      {true, 2, "21", "63"},      {true, 3, "25,2", "75,6"},  {true, 4, "31,5", "94,5"},
     };
     QRadioButton* const shifts[] = {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4};
     inClerksJournal([&] {
@@ -216,13 +216,13 @@ TEST_F(RecordDialogTest, PriceRulesByDayOffAndShift)
             adding([&] {
                 fill(c.dayOff ? 2 : 1, 20, 3, 0, 8);
                 EXPECT_EQ(Form11->Edit7->text(), c.price);
-                EXPECT_EQ(Form11->Edit8->text(), "10.5");  // the base price, without raises
+                EXPECT_EQ(Form11->Edit8->text(), "10,5");  // the base price, without raises
                 EXPECT_EQ(Form11->Edit9->text(), c.sum);
                 EXPECT_TRUE(save());
             });
             EXPECT_EQ(db->scalar(QStringLiteral("select cena::text from accounts_dep.smena where id=%1").arg(lastRecord()))
                           .toString(),
-                      c.price);
+                      QString::fromLatin1(c.price).replace(',', '.'));  // shown with a comma, stored as a number
             EXPECT_EQ(recordValue(lastRecord(), "smena").toInt(), c.shift);
         }
     });
@@ -316,7 +316,7 @@ TEST_F(RecordDialogTest, LeavingTheHoursOrQuantityEmptyPutsZeroBack)
             EXPECT_EQ(Form11->Edit6->text(), "0");
             Form11->Edit3->setText("5");
             Form11->Edit6->setFocus();  // leaving the quantity recalculates
-            EXPECT_EQ(Form11->Edit9->text(), "52.5");
+            EXPECT_EQ(Form11->Edit9->text(), "52,5");
             Form11->Edit3->clear();
             Form11->Edit6Exit();
             EXPECT_EQ(Form11->Edit3->text(), "0");

@@ -102,7 +102,7 @@ TEST_F(OperationsTest, TheListShowsOperationsWithNormsAndTheirLowestPrice)
 
         ASSERT_EQ(DataModule6->Oper.recordCount(), 5);
         EXPECT_EQ(shownRow(0), QString::fromUtf8("КР-101,Гибка  ,8,Заготовки,1").split(','));
-        EXPECT_EQ(shownRow(1), QString::fromUtf8("КР-101,Резка,10.25,Готовая продукция,2").split(','));
+        EXPECT_EQ(shownRow(1), (QStringList{"КР-101", "Резка", "10,25", "Готовая продукция", "2"}));
         EXPECT_EQ(shownRow(2), QString::fromUtf8("ПЛ-200,Покраска,30,Готовая продукция,1").split(','));
         EXPECT_EQ(shownRow(3)[0], QString::fromUtf8("Ср. сдельная"));
         EXPECT_EQ(shownRow(4)[0], QString::fromUtf8("Хоз. работы"));
@@ -341,8 +341,8 @@ TEST_F(OperationsTest, ADoubleClickOpensTheNormsWhenPricesAreTicked)
         EXPECT_EQ(Form22->caption(), QString::fromUtf8("Норматив"));
         ASSERT_EQ(Form22->norm.recordCount(), 2);
         EXPECT_EQ(Form22->DBGrid1->cellText(0, 0), "100");  // in the order of the norm values
-        EXPECT_EQ(Form22->DBGrid1->cellText(0, 1), "12.50");
-        EXPECT_EQ(Form22->DBGrid1->cellText(1, 1), "10.25");
+        EXPECT_EQ(Form22->DBGrid1->cellText(0, 1), "12,50");
+        EXPECT_EQ(Form22->DBGrid1->cellText(1, 1), "10,25");
         EXPECT_EQ(Form22->DBGrid1->cellText(1, 2), "5");
         Form22->Button1->click();
     });
