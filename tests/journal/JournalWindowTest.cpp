@@ -181,6 +181,20 @@ TEST_F(JournalTest, MarksAreDrawnGreenWhenAcceptedAndRedOtherwise)
             EXPECT_FALSE(Form1->DBGrid2->cellStyle(row, fio).textColor.isValid());
         }
         EXPECT_EQ(cell(2, "ok"), "x ");  // the mark is two characters wide
+
+        // On the selected row the marks keep their colours as they are painted.
+        Form1->DBGrid2->resize(1200, 200);
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            selectRow(row);
+            const QImage painted = Form1->DBGrid2->viewport()->grab().toImage();
+            const QRect mark = Form1->DBGrid2->visualRect(Form1->DBGrid2->model().index(row, ok));
+            int inColour = 0;
+            for (int y = mark.top(); y <= mark.bottom(); ++y)
+                for (int x = mark.left(); x <= mark.right(); ++x)
+                    inColour += QColor(painted.pixel(x, y)) == expected[row];
+            EXPECT_GT(inColour, 0);
+        }
     });
 }
 

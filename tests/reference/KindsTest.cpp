@@ -217,27 +217,31 @@ TEST_F(KindsTest, PickerHandsTheKindToTheOperationCard)
     }
 }
 
-TEST_F(KindsTest, EditorModeStartsWithAllKindsAndAnEmptySearch)
+TEST_F(KindsTest, EditorModeHasNoSearchAndStartsWithAllKinds)
 {
+    // The search box is hidden from start-up on and shown in picker mode only.
+    EXPECT_FALSE(Form8->Edit1->isVisibleTo(Form8));
     modal->expect(Form8, [&] {
+        EXPECT_TRUE(Form8->Edit1->isVisible());
         typeInto(Form8->Edit1, QString::fromUtf8("О'Б"));  // a quote is text
         EXPECT_EQ(DataModule6->Vid_oper.recordCount(), 1);
+        // Every key-down in the box is consumed but for typing, Backspace, Enter and Esc.
+        Form8->Edit1->clear();
+        typeInto(Form8->Edit1, QString::fromUtf8("Ре"));
+        QTest::keyClick(Form8->Edit1, Qt::Key_Home);
+        EXPECT_EQ(Form8->Edit1->cursorPosition(), 2);
         Form8->Button4->click();
     });
     modal->expect(Form8, [&] {
         EXPECT_EQ(Form8->Tag, 0);
         EXPECT_EQ(Form8->Button2->text(), QString::fromUtf8("Изменить"));
         EXPECT_TRUE(Form8->Button1->isDefault());
-        EXPECT_TRUE(Form8->Edit1->isVisible());
+        EXPECT_FALSE(Form8->Edit1->isVisible());
         EXPECT_EQ(Form8->Edit1->text(), QString());
         EXPECT_EQ(DataModule6->Vid_oper.recordCount(), 6);
-        // Every key-down in the box is consumed but for typing, Backspace, Enter and Esc.
-        typeInto(Form8->Edit1, QString::fromUtf8("Ре"));
-        QTest::keyClick(Form8->Edit1, Qt::Key_Home);
-        EXPECT_EQ(Form8->Edit1->cursorPosition(), 2);
         Form8->Button4->click();
     });
-    Form8->ShowEditor();
+    Form8->ShowPicker(TForm8::PriceCardTag);
     Form8->ShowEditor();
     EXPECT_EQ(messages->count(), 0);
 }

@@ -113,7 +113,10 @@ TEST_F(OperationsTest, TheListShowsOperationsWithNormsAndTheirLowestPrice)
             QList<int> ids;
         };
         const Case cases[] = {
-            {"р-1", {57, 56}}, {"Л-2", {58}}, {"работы", {7777}}, {"'", {}}, {"", {57, 56, 58, 7778, 7777}},
+            {"р-1", {57, 56}}, {"Л-2", {58}}, {"работы", {7777}}, {"'", {}},
+            {"   ", {57, 56, 58, 7778, 7777}},  // blanks alone are no search
+            {" работы", {7777}},                 // else the text counts as typed
+            {"Ср. ", {7778}},                    {"", {57, 56, 58, 7778, 7777}},
         };
         for (const Case& c : cases) {
             Form4->Edit1->clear();

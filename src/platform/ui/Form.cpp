@@ -3,6 +3,7 @@
 #include "Guard.h"
 #include "ModalRunner.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -91,6 +92,16 @@ void Form::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // A disabled window is busy (an export runs its rows): it stays until the work is done.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void Form::showEvent(QShowEvent* event)

@@ -49,6 +49,7 @@ protected:
     void setClientSize(int width, int height);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
     void reject() override { done(mrCancel); }
     void showEvent(QShowEvent* event) override;
