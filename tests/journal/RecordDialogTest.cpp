@@ -1,4 +1,5 @@
 #include "RecordFixture.h"
+#include "Typing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -283,6 +284,69 @@ TEST_F(RecordDialogTest, TheListsOpenOnClicksAndOnTheRecordsOperation)
             cancel();
         });
     });
+}
+
+TEST_F(RecordDialogTest, AClerkEntersARecordWithoutTheMouse)
+{
+    const QDate day(2026, 11, 10);
+    const auto key = [](int k) { QTest::keyClick(Form11->focusWidget(), Qt::Key(k)); };
+    const auto focused = [] { return Form11->focusWidget(); };
+    inClerksJournal([&] {
+        workingDay();
+        adding([&] {
+            ASSERT_EQ(focused(), Form11->Button3);
+            // Enter on a "..." opens its list; a choice moves on to the next box to fill.
+            modal->expect(Form5, [] {
+                typeInto(Form5->Edit1, QString::fromUtf8("Жук"));
+                QTest::keyClick(Form5->Edit1, Qt::Key_Return);
+            });
+            key(Qt::Key_Return);
+            EXPECT_EQ(Form11->Edit1->text(), QString::fromUtf8("Жуков Р.Г."));
+            EXPECT_TRUE(messages->all().isEmpty()) << "Enter on the button pressed \"Запись\"";
+            ASSERT_EQ(focused(), Form11->Button4);
+            modal->expect(Form4, [] {
+                ASSERT_TRUE(DataModule6->Oper.locate("id", 21));
+                QTest::keyClick(Form4->Edit1, Qt::Key_Return);
+            });
+            key(Qt::Key_Return);
+            EXPECT_EQ(Form11->OperId, 21);
+            ASSERT_EQ(focused(), Form11->Edit3);
+            // Tab goes through the boxes to type into; the names are chosen, not typed.
+            typeInto(focused(), "3");
+            QStringList order;
+            for (int i = 0; i < 4; ++i) {
+                key(Qt::Key_Tab);
+                order << focused()->objectName();
+            }
+            EXPECT_EQ(order, (QStringList{"Edit4", "Edit6", "DTimeP", "Button1"}));  // the colour is off
+            key(Qt::Key_Backtab);
+            ASSERT_EQ(focused(), Form11->DTimeP);
+            // A whole date typed over the selected one, then Enter saves.
+            Form11->DTimeP->selectAll();
+            typeInto(focused(), "10.11.2026");
+            key(Qt::Key_Return);
+            EXPECT_FALSE(Form11->isShowing());
+        });
+    });
+    EXPECT_TRUE(messages->all().isEmpty());
+    ASSERT_EQ(records(), 1);
+    EXPECT_EQ(recordValue(lastRecord(), "data").toDate(), day);
+    EXPECT_EQ(recordValue(lastRecord(), "w_id").toInt(), 2);
+    EXPECT_EQ(recordValue(lastRecord(), "kol_vo").toInt(), 3);
+}
+
+TEST_F(RecordDialogTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    inClerksJournal([&] {
+        adding([&] {
+            fill(1, 20, 3, 0, 8);
+            Form11->Button2->setFocus();
+            QTest::keyClick(Form11->Button2, Qt::Key_Return);  // "Отмена", not "Запись"
+            EXPECT_FALSE(Form11->isShowing());
+        });
+    });
+    EXPECT_EQ(records(), 0);
+    EXPECT_TRUE(messages->all().isEmpty());
 }
 
 TEST_F(RecordDialogTest, NumberBoxesTakeDigitsOnly)

@@ -91,6 +91,16 @@ void Form::keyPressEvent(QKeyEvent* event)
             Close();
         return;
     }
+    // Enter on a focused button presses that button, not the default one; elsewhere it
+    // presses the default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (focused && focused->window() == this && focused->isEnabled() && focused->isVisible()) {
+            focused->click();
+            return;
+        }
+    }
     QDialog::keyPressEvent(event);
 }
 
