@@ -1,5 +1,6 @@
 #include "Rebuilds.h"
 
+#include "RebuildLoop.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
@@ -44,42 +45,8 @@ QString period(const QString& column, int month, int year)
 
 void productionRebuildLoop(db::Connection& connection, int month, int year)
 {
-    auto transaction = connection.transaction();
-    db::Command command(connection);
-    db::Query control(connection);
-    db::Query dt(connection);
-    dt.sql().add(QStringLiteral(" select smena, w_id, sum(time) as tim from accounts_dep.smena where data=:data group by smena,w_id;"));
-    dt.params().declare(QStringLiteral("data"), db::FieldType::Date);
-    command.execute(QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=") + n(month) +
-                    QStringLiteral(" and year=") + n(year));
-    const int days = QDate(year, month, 1).daysInMonth();
-    for (int day = 1; day <= days; ++day) {
-        dt.close();
-        dt.param(QStringLiteral("data")).setText(n(day) + QLatin1Char('.') + n(month) + QLatin1Char('.') + n(year));
-        dt.open();
-        for (dt.first(); !dt.eof(); dt.next()) {
-            const QString w = dt.field(QStringLiteral("w_id")).asString();
-            const QString shift = dt.field(QStringLiteral("smena")).asString();
-            const QString tim = dt.field(QStringLiteral("tim")).asString();
-            control.close();
-            control.sql().clear();
-            control.sql().add(QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel h_tabel where w_id=") + w +
-                              QStringLiteral(" and smena=") + shift + QStringLiteral(" and month=") + n(month) +
-                              QStringLiteral(" and year=") + n(year));
-            control.open();
-            const int cnt = control.field(QStringLiteral("cnt")).asInteger();
-            control.close();
-            if (cnt != 0)
-                command.execute(QStringLiteral("update accounts_dep.h_tabel set d") + n(day) + QStringLiteral("='") + tim +
-                                QStringLiteral("' where w_id=") + w + QStringLiteral(" and smena=") + shift +
-                                QStringLiteral(" and month=") + n(month) + QStringLiteral(" and year=") + n(year));
-            else
-                command.execute(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, d") + n(day) +
-                                QStringLiteral(") values(") + shift + QStringLiteral(", ") + w + QStringLiteral(", ") +
-                                n(month) + QStringLiteral(", ") + n(year) + QStringLiteral(", ") + tim + QLatin1Char(')'));
-        }
-        dt.close();
-    }
+    auto transaction = connection.transaction();  // never committed: the workshop stays as it is
+    RebuildMonthByLoop(connection, month, year);
 }
 
 void productionRebuildSetBased(db::Connection& connection, int month, int year)

@@ -2,6 +2,7 @@
 #include "RecordFixture.h"
 #include "journal/ProductionDayCell.h"
 #include "journal/ProductionRecord.h"
+#include "timesheets/ShiftSheetStatements.h"
 
 // The save as one transaction, and two copies of the program saving at the same moment.
 
@@ -144,4 +145,24 @@ TEST_F(RecordDialogTest, TwoCopiesWritingTheSameTimeSheetRowKeepOneRow)
     EXPECT_EQ(sheetRows(1, 1, kTuesday), 1);
     EXPECT_EQ(cellOf(1, 1, kTuesday).toInt(), 7);
     EXPECT_EQ(cellOf(1, 1, kTuesday.addDays(-1)).toInt(), 6);
+}
+
+TEST_F(RecordDialogTest, ASaveWhileAnotherCopyRebuildsTheMonthKeepsItsHours)
+{
+    addPriced(kTuesday, 1, 1, 11, 21, 2);
+    db->exec("insert into accounts_dep.h_tabel(w_id, month, year, smena, d5) values (1, 3, 2024, 1, 2)");
+    inClerksJournal([&] {
+        pickDate(kTuesday);
+        adding([&] {
+            fill(1, 20, 3, 0, 5);
+            // The other copy rebuilds March from the records it sees (not this one yet) and
+            // commits a moment later: the save's cell is written after it, not into its rows.
+            OtherCopy other(db->connectionString(), RebuildStatements(3, 2024), 400, ProductionMonthLockKey(3, 2024));
+            EXPECT_TRUE(save());
+            EXPECT_EQ(other.failure(), "");
+        });
+    });
+    EXPECT_EQ(messages->count(), 0);
+    EXPECT_EQ(sheetRows(1, 1, kTuesday), 1);
+    EXPECT_EQ(cellOf(1, 1, kTuesday).toInt(), 7);
 }
