@@ -229,7 +229,9 @@ void TForm1::BuildButtons(QVBoxLayout* root)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N21 = named(PopupMenu1->addAction(QStringLiteral("Копия")), "N21");
+    // "Копия" is offered on "Добавить" and on the grid's records alike.
     Button1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TForm1::ConnectHandlers()
@@ -252,6 +254,8 @@ void TForm1::ConnectHandlers()
     connectGuarded(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     connect(Button1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Button1->mapToGlobal(at)); });
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrid2->viewport()->mapToGlobal(at)); });
     connectGuarded(N21, &QAction::triggered, this, &TForm1::N21Click);
     connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
@@ -327,15 +331,16 @@ void TForm1::ApplyLogin(const QString& word, LoginRole role)
     case LoginRole::Viewer:
         disable({Button1, Button2, Button3, RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1, Button8,
                  DBGrid2, DateT});
-        disable({N2, N11});
+        disable({N2, N11, N21});
         break;
     case LoginRole::Supervisor:
         disable({Button2, Button3});
         disable({N2, N11});
         break;
     case LoginRole::FinishedProductsViewer:
+        // A copy adds a record: it goes with "Добавить", also on the grid's menu.
         disable({Button1, Button2, Button3});
-        disable({N2, N11});
+        disable({N2, N11, N21});
         break;
     case LoginRole::FullAccess:
     case LoginRole::None:

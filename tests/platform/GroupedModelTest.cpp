@@ -80,17 +80,17 @@ TEST_F(GroupedModelTest, KeepsQtsModelRulesWhateverTheDatasetDoes)
     EXPECT_EQ(model.rowCount(), 0);
 
     query->open();
-    EXPECT_EQ(rowsOf(model), QStringList({"[Маляр]", "Алексеев 4.50", "Белов 1.50", "= ИТОГО: 6.00", "[Токарь]",
-                                          "Жуков 6.00", "Орлов 3.00", "= ИТОГО: 9.00", "[]", "Юдин 7.50",
-                                          "= ИТОГО: 7.50"}));
+    EXPECT_EQ(rowsOf(model), QStringList({"[Маляр]", "Алексеев 4,50", "Белов 1,50", "= ИТОГО: 6,00", "[Токарь]",
+                                          "Жуков 6,00", "Орлов 3,00", "= ИТОГО: 9,00", "[]", "Юдин 7,50",
+                                          "= ИТОГО: 7,50"}));
     EXPECT_EQ(model.groupCount(), 3);
     EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "ФИО");
 
     query->setFilter("fio like 'Ж%' or fio like 'Б%'");
     query->setFiltered(true);
-    EXPECT_EQ(rowsOf(model), QStringList({"[Маляр]", "Белов 1.50", "= ИТОГО: 1.50", "[Токарь]", "Жуков 6.00",
-                                          "= ИТОГО: 6.00"}));
+    EXPECT_EQ(rowsOf(model), QStringList({"[Маляр]", "Белов 1,50", "= ИТОГО: 1,50", "[Токарь]", "Жуков 6,00",
+                                          "= ИТОГО: 6,00"}));
     query->setFiltered(false);
     query->setRecNo(4);
     query->close();

@@ -171,7 +171,7 @@ TEST_F(MonthSheetTest, ThePieceworkSheetSumsEveryShiftAndTakesItsTotalsFromTheRe
     addHousehold({2024, 3, 9}, 3, kAveragePiecework, 5, 2, 40);
     inMonthSheet(TForm27::PieceworkTag, {2024, 3, 1}, [&] {
         EXPECT_EQ(lines(Form27->DBGrid),
-                  QStringList({QString::fromUtf8("Белов Д.С.|9|9|50|17|2.94"), QString::fromUtf8("Жуков Р.Г.|4|0")}));
+                  QStringList({QString::fromUtf8("Белов Д.С.|9|9|50|17|2,94"), QString::fromUtf8("Жуков Р.Г.|4|0")}));
         EXPECT_EQ(Form27->DBText3->text(), "50");   // "Сделка:"
         EXPECT_EQ(Form27->DBText2->text(), "900");  // "Хоз. работы:"
         EXPECT_EQ(Form27->DBText1->text(), "80");   // "Ср. сдел.:"
@@ -191,7 +191,7 @@ TEST_F(MonthSheetTest, TheHouseholdSheetsGiveALineByDayAndByNight)
     addHousehold({2024, 3, 7}, 2, kAveragePiecework, 5, 5, 30);
     inMonthSheet(TForm27::HouseholdWorksTag, {2024, 3, 1}, [&] {
         EXPECT_EQ(sorted(lines(Form27->DBGrid)),
-                  QStringList({QString::fromUtf8("Белов Д.С.|дн.|6|700|6|116.67"),
+                  QStringList({QString::fromUtf8("Белов Д.С.|дн.|6|700|6|116,67"),
                                QString::fromUtf8("Белов Д.С.|ноч.|3|360|3|120")}));
     });
     inMonthSheet(TForm27::AveragePieceworkTag, {2024, 3, 1}, [&] {
@@ -227,7 +227,7 @@ TEST_F(MonthSheetTest, DecembersPeriodEndsOnTheFirstOfJanuary)
     addRecord({2025, 1, 1}, 1, 1, 7);
     addRecord({2024, 11, 30}, 1, 1, 6);
     inMonthSheet(TForm27::PieceworkTag, {2024, 12, 20}, [&] {
-        EXPECT_EQ(lines(Form27->DBGrid), QStringList({QString::fromUtf8("Белов Д.С.|8|25|8|3.13")}));
+        EXPECT_EQ(lines(Form27->DBGrid), QStringList({QString::fromUtf8("Белов Д.С.|8|25|8|3,13")}));
         EXPECT_EQ(Form27->DBText3->text(), "25");
     });
 }

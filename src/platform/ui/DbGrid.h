@@ -76,13 +76,16 @@ public:
     std::function<void(const CellInfo&, CellStyle&)> onDrawColumnCell;
 
     DatasetModel& model() { return m_model; }
-    // What a cell of a dataset row shows, and the style it is painted with (what the draw hook
-    // made of it).
+    // What a cell of a dataset row shows.
     QString cellText(int row, int column) const { return m_model.displayText(row, column); }
+    // The style a cell is painted with (what the draw hook made of it). On the selected row the
+    // highlight colours stand in for the column's own, not for those the hook gave.
     CellStyle cellStyle(int row, int column) const;
     // The style of any row of the view: a dataset row's cells as above, a group's header and
     // footer rows bold.
     CellStyle viewCellStyle(int viewRow, int column) const;
+    // The style of a column's cells before the draw hook.
+    CellStyle columnStyle(int column) const;
 
 signals:
     void recordDoubleClicked();

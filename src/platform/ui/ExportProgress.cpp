@@ -12,9 +12,14 @@ constexpr qint64 kFrameMs = 16;
 }  // namespace
 
 ExportProgress::ExportProgress(QAbstractButton* button, QString caption)
-    : m_button(button), m_caption(std::move(caption))
+    : m_button(button)
+    , m_caption(std::move(caption))
 {
+    if (auto* form = qobject_cast<Form*>(button->window()))
+        m_busy.emplace(*form);
 }
+
+ExportProgress::~ExportProgress() = default;
 
 void ExportProgress::show(int done, int total)
 {
