@@ -23,6 +23,8 @@
 #include "reports/Unit21.h"
 #include "timesheets/Unit15.h"
 #include "timesheets/Unit19.h"
+#include "timesheets/Unit27.h"
+#include "timesheets/Unit31.h"
 
 namespace {
 
@@ -71,12 +73,16 @@ void CreateForms()
     Form24 = new TForm24();
     Form25 = new TForm25();
     Form26 = new TForm26();
+    Form27 = new TForm27();
     Form29 = new TForm29();
+    Form31 = new TForm31();
 }
 
 void DestroyForms()
 {
+    destroy(Form31);
     destroy(Form29);
+    destroy(Form27);
     destroy(Form26);
     destroy(Form25);
     destroy(Form24);

@@ -27,36 +27,36 @@ TEST_F(DetailedWorkerReportTest, EachWorkerWithHisLinesTotalsAndHouseholdTable)
               QStringList({
                   "QRGroup1:    Детальный отчет по рабочим за период с 01.03.2024 по 01.04.2024",
                   "QRGroup3: Белов Д.С.|Часы|Брак|Количество|Сумма",
-                  "DetailBand1: КР-101|Покраска|35|Готовая продукция|4|0|4|20.00",
-                  "DetailBand1: КР-101|Резка|0|Готовая продукция|8|1|10|22.50",
-                  "DetailBand1: КР-102|Резка|0|Заготовки|2|0|6|9.00",
-                  "QRBand3: 1|20|51.50",
+                  "DetailBand1: КР-101|Покраска|35|Готовая продукция|4|0|4|20,00",
+                  "DetailBand1: КР-101|Резка|0|Готовая продукция|8|1|10|22,50",
+                  "DetailBand1: КР-102|Резка|0|Заготовки|2|0|6|9,00",
+                  "QRBand3: 1|20|51,50",
                   "QRBand3: Часы|Сумма с р/к (р.)|Сумма без р/к (р.)",
-                  "QRBand3: Хоз. раб. (дн.)|8.00|800.00|666.67",
-                  "QRBand3: Хоз. раб. (нч.)|2.00|200.00|166.67",
-                  "QRBand3: Ср. сд. (дн.)|3.00|150.00|125.00",
-                  "QRBand3: Ср. сд. (нч.)|0.00|0.00|0.00",
-                  "QRBand3: Сдел.|14.00|51.50|42.92",
-                  "QRBand3: Итого:|27.00|1201.50|1001.25",
-                  "QRBand3: Цена ср. сд. за 1 ч.:|3.68|3.07",
+                  "QRBand3: Хоз. раб. (дн.)|8,00|800,00|666,67",
+                  "QRBand3: Хоз. раб. (нч.)|2,00|200,00|166,67",
+                  "QRBand3: Ср. сд. (дн.)|3,00|150,00|125,00",
+                  "QRBand3: Ср. сд. (нч.)|0,00|0,00|0,00",
+                  "QRBand3: Сдел.|14,00|51,50|42,92",
+                  "QRBand3: Итого:|27,00|1201,50|1001,25",
+                  "QRBand3: Цена ср. сд. за 1 ч.:|3,68|3,07",
                   "QRGroup3: Жуков Р.Г.|Часы|Брак|Количество|Сумма",
-                  "DetailBand1: КР-101|Покраска|1|Готовая продукция|0|0|2|10.00",
-                  "DetailBand1: КР-102|Резка|0|Готовая продукция|3|0|3|3.00",
-                  "DetailBand1: ОС-20|Резка|0|Готовая продукция|6|2|20|18.00",
-                  "QRBand3: 2|25|31.00",
+                  "DetailBand1: КР-101|Покраска|1|Готовая продукция|0|0|2|10,00",
+                  "DetailBand1: КР-102|Резка|0|Готовая продукция|3|0|3|3,00",
+                  "DetailBand1: ОС-20|Резка|0|Готовая продукция|6|2|20|18,00",
+                  "QRBand3: 2|25|31,00",
                   "QRBand3: Часы|Сумма с р/к (р.)|Сумма без р/к (р.)",
                   // Without household work every household line shows 0.00.
-                  "QRBand3: Хоз. раб. (дн.)|0.00|0.00|0.00",
-                  "QRBand3: Хоз. раб. (нч.)|0.00|0.00|0.00",
-                  "QRBand3: Ср. сд. (дн.)|0.00|0.00|0.00",
-                  "QRBand3: Ср. сд. (нч.)|0.00|0.00|0.00",
-                  "QRBand3: Сдел.|9.00|31.00|25.83",
-                  "QRBand3: Итого:|9.00|31.00|25.83",
-                  "QRBand3: Цена ср. сд. за 1 ч.:|3.44|2.87",
-                  "QRBand2: 45|82.50",
-                  "QRBand2: Хоз.р.:|1000.00|833.33",
-                  "QRBand2: Ср.сд.:|150.00|125.00",
-                  "QRBand2: Итого:|1232.50|1027.08",
+                  "QRBand3: Хоз. раб. (дн.)|0,00|0,00|0,00",
+                  "QRBand3: Хоз. раб. (нч.)|0,00|0,00|0,00",
+                  "QRBand3: Ср. сд. (дн.)|0,00|0,00|0,00",
+                  "QRBand3: Ср. сд. (нч.)|0,00|0,00|0,00",
+                  "QRBand3: Сдел.|9,00|31,00|25,83",
+                  "QRBand3: Итого:|9,00|31,00|25,83",
+                  "QRBand3: Цена ср. сд. за 1 ч.:|3,44|2,87",
+                  "QRBand2: 45|82,50",
+                  "QRBand2: Хоз.р.:|1000,00|833,33",
+                  "QRBand2: Ср.сд.:|150,00|125,00",
+                  "QRBand2: Итого:|1232,50|1027,08",
                   "QRBand6: 1",
               }));
 }
@@ -117,7 +117,7 @@ TEST_F(DetailedWorkerReportTest, AWorkerWithoutRecordedHoursHasNoHourPrice)
     EXPECT_EQ(messages->count(), 0);
     const QStringList lines = bandsNamed(pages, "QRBand3");
     ASSERT_EQ(lines.size(), 9);
-    EXPECT_EQ(lines[6], "Сдел.|0.00|10.00|8.33");
+    EXPECT_EQ(lines[6], "Сдел.|0,00|10,00|8,33");
     EXPECT_EQ(lines[8], "Цена ср. сд. за 1 ч.:||");
 }
 
@@ -125,13 +125,13 @@ TEST_F(DetailedWorkerReportTest, BlanksOnlyStillCountTheWorkersWholeHouseholdMon
 {
     const report::PreparedReport pages = press(Form18->Button1, kMarch, kApril, TForm18::Blanks);
     EXPECT_EQ(bandsNamed(pages, "QRGroup3"), QStringList({"Белов Д.С.|Часы|Брак|Количество|Сумма"}));
-    EXPECT_EQ(bandsNamed(pages, "DetailBand1"), QStringList({"КР-102|Резка|0|Заготовки|2|0|6|9.00"}));
+    EXPECT_EQ(bandsNamed(pages, "DetailBand1"), QStringList({"КР-102|Резка|0|Заготовки|2|0|6|9,00"}));
     const QStringList footer = bandsNamed(pages, "QRBand3");
     ASSERT_EQ(footer.size(), 9);
-    EXPECT_EQ(footer[6], "Сдел.|2.00|9.00|7.50");
-    EXPECT_EQ(footer[7], "Итого:|15.00|1159.00|965.83");
+    EXPECT_EQ(footer[6], "Сдел.|2,00|9,00|7,50");
+    EXPECT_EQ(footer[7], "Итого:|15,00|1159,00|965,83");
     EXPECT_EQ(bandsNamed(pages, "QRBand2"),
-              QStringList({"6|9.00", "Хоз.р.:|1000.00|833.33", "Ср.сд.:|150.00|125.00", "Итого:|1159.00|965.83"}));
+              QStringList({"6|9,00", "Хоз.р.:|1000,00|833,33", "Ср.сд.:|150,00|125,00", "Итого:|1159,00|965,83"}));
 }
 
 TEST_F(DetailedWorkerReportTest, NamesakesAreTwoWorkers)
@@ -143,11 +143,11 @@ TEST_F(DetailedWorkerReportTest, NamesakesAreTwoWorkers)
     EXPECT_EQ(bandsNamed(pages, "QRGroup3").size(), 3);
     const QStringList footers = bandsNamed(pages, "QRBand3");
     ASSERT_EQ(footers.size(), 27);
-    EXPECT_EQ(footers[0], "1|20|51.50");
-    EXPECT_EQ(footers[7], "Итого:|27.00|1201.50|1001.25");
-    EXPECT_EQ(footers[9], "0|1|7.00");
-    EXPECT_EQ(footers[11], "Хоз. раб. (дн.)|1.00|40.00|33.33");
-    EXPECT_EQ(footers[16], "Итого:|2.00|47.00|39.17");
+    EXPECT_EQ(footers[0], "1|20|51,50");
+    EXPECT_EQ(footers[7], "Итого:|27,00|1201,50|1001,25");
+    EXPECT_EQ(footers[9], "0|1|7,00");
+    EXPECT_EQ(footers[11], "Хоз. раб. (дн.)|1,00|40,00|33,33");
+    EXPECT_EQ(footers[16], "Итого:|2,00|47,00|39,17");
 }
 
 TEST_F(DetailedWorkerReportTest, WrittenAsPdfItReadsBack)
@@ -160,6 +160,6 @@ TEST_F(DetailedWorkerReportTest, WrittenAsPdfItReadsBack)
     ASSERT_TRUE(pdf.loaded);
     ASSERT_EQ(pdf.pageCount(), 1);
     for (const char* text : {"Детальный отчет по рабочим за период с 01.03.2024 по 01.04.2024", "Белов Д.С.",
-                             "Цена ср. сд. за 1 ч.:", "1201.50", "1027.08"})
+                             "Цена ср. сд. за 1 ч.:", "1201,50", "1027,08"})
         EXPECT_TRUE(pdf.pageTexts[0].contains(spaceless(QString::fromUtf8(text)))) << text;
 }

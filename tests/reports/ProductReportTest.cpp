@@ -20,9 +20,9 @@ TEST_F(ProductReportTest, OneLinePerNameKindProductKindAndColourWhateverTheMassF
                                 "QRGroup3: Кронштейны",
                                 "DetailBand1: Готовая продукция|Покраска| (грунт)|1|2",
                                 "DetailBand1: Готовая продукция|Покраска| (RAL: 35)|2|4",
-                                "DetailBand1: Готовая продукция|Резка| |10.5|12",
+                                "DetailBand1: Готовая продукция|Резка| |10,5|12",
                                 "DetailBand1: Заготовки|Резка| |12|6",
-                                "QRBand3: 25.5|24",
+                                "QRBand3: 25,5|24",
                                 "QRGroup3: Оси",
                                 "DetailBand1: Готовая продукция|Резка| |18|18",
                                 "QRBand3: 18|18",
@@ -55,16 +55,16 @@ TEST_F(ProductReportTest, TheDetailedReportByProduct)
                                 "QRGroup1:    Детальный отчет по продукции за период с 01.03.2024 по 01.04.2024",
                                 "QRGroup1: Брак|Коробки|Кол-во|Сумма",
                                 "QRGroup3: Кронштейны",
-                                "DetailBand1: КР-101|Покраска|1|Готовая продукция|0|1|2|10.000",
-                                "DetailBand1: КР-101|Покраска|35|Готовая продукция|0|2|4|20.000",
-                                "DetailBand1: КР-101|Резка|0|Готовая продукция|1|5|10|22.500",
-                                "DetailBand1: КР-102|Резка|0|Готовая продукция|0|6|3|3.000",
-                                "DetailBand1: КР-102|Резка|0|Заготовки|0|12|6|9.000",
-                                "QRBand3: 1|26.00|25|64.50",
+                                "DetailBand1: КР-101|Покраска|1|Готовая продукция|0|1|2|10,000",
+                                "DetailBand1: КР-101|Покраска|35|Готовая продукция|0|2|4|20,000",
+                                "DetailBand1: КР-101|Резка|0|Готовая продукция|1|5|10|22,500",
+                                "DetailBand1: КР-102|Резка|0|Готовая продукция|0|6|3|3,000",
+                                "DetailBand1: КР-102|Резка|0|Заготовки|0|12|6|9,000",
+                                "QRBand3: 1|26,00|25|64,50",
                                 "QRGroup3: Оси",
-                                "DetailBand1: ОС-20|Резка|0|Готовая продукция|2|20|20|18.000",
-                                "QRBand3: 2|20.00|20|18.00",
-                                "QRBand2: Итого:|3|46|45|82.50",
+                                "DetailBand1: ОС-20|Резка|0|Готовая продукция|2|20|20|18,000",
+                                "QRBand3: 2|20,00|20|18,00",
+                                "QRBand2: Итого:|3|46|45|82,50",
                                 "QRBand6: 1",
                             }));
 }
@@ -72,7 +72,7 @@ TEST_F(ProductReportTest, TheDetailedReportByProduct)
 TEST_F(ProductReportTest, BlanksOnly)
 {
     EXPECT_EQ(bandsNamed(press(Form18->Button3, kMarch, kApril, TForm18::Blanks), "DetailBand1"),
-              QStringList({"КР-102|Резка|0|Заготовки|0|12|6|9.000"}));
+              QStringList({"КР-102|Резка|0|Заготовки|0|12|6|9,000"}));
     EXPECT_EQ(bandsNamed(press(Form18->Button2, kMarch, kApril, TForm18::Blanks), "DetailBand1"),
               QStringList({"Заготовки|Резка| |12|6"}));
 }

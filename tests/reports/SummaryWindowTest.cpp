@@ -145,7 +145,7 @@ TEST_F(SummaryWindowTest, TheTitleCarriesThePeriodAsChosen)
     EXPECT_EQ(pages.pages[0].text("QRLabel1")->text,
               QString::fromUtf8("   Детальный отчет по рабочим за период с 05.03.2024 по 06.03.2024"));
     // Only the 5th: the end day is not in the period.
-    EXPECT_EQ(bandsNamed(pages, "QRBand2").first(), "30|40.50");
+    EXPECT_EQ(bandsNamed(pages, "QRBand2").first(), "30|40,50");
 }
 
 TEST_F(SummaryWindowTest, EachReportOfAnEmptyPeriodStillPrintsItsTitleAndFooter)
@@ -156,17 +156,17 @@ TEST_F(SummaryWindowTest, EachReportOfAnEmptyPeriodStillPrintsItsTitleAndFooter)
     };
     const Case cases[] = {
         {Form18->Button4,
-         {"QRGroup1:    Отчет по рабочим за период с 01.01.2023 по 01.02.2023", "QRBand2: 0.00|0.00",
-          "QRBand2: Хоз.р.:||0.00", "QRBand2: Ср.сд.:||0.00", "QRBand2: Итого:|0.00|0.00", "QRBand6: 1"}},
+         {"QRGroup1:    Отчет по рабочим за период с 01.01.2023 по 01.02.2023", "QRBand2: 0,00|0,00",
+          "QRBand2: Хоз.р.:||0,00", "QRBand2: Ср.сд.:||0,00", "QRBand2: Итого:|0,00|0,00", "QRBand6: 1"}},
         {Form18->Button2,
          {"QRGroup1:    Отчет по продукции за период с 01.01.2023 по 01.02.2023", "QRGroup1: Коробки|Количество",
           "QRBand2: Итого:|0|0", "QRBand6: 1"}},
         {Form18->Button1,
-         {"QRGroup1:    Детальный отчет по рабочим за период с 01.01.2023 по 01.02.2023", "QRBand2: 0|0.00",
-          "QRBand2: Хоз.р.:||0.00", "QRBand2: Ср.сд.:||0.00", "QRBand2: Итого:|0.00|0.00", "QRBand6: 1"}},
+         {"QRGroup1:    Детальный отчет по рабочим за период с 01.01.2023 по 01.02.2023", "QRBand2: 0|0,00",
+          "QRBand2: Хоз.р.:||0,00", "QRBand2: Ср.сд.:||0,00", "QRBand2: Итого:|0,00|0,00", "QRBand6: 1"}},
         {Form18->Button3,
          {"QRGroup1:    Детальный отчет по продукции за период с 01.01.2023 по 01.02.2023",
-          "QRGroup1: Брак|Коробки|Кол-во|Сумма", "QRBand2: Итого:|0|0|0|0.00", "QRBand6: 1"}},
+          "QRGroup1: Брак|Коробки|Кол-во|Сумма", "QRBand2: Итого:|0|0|0|0,00", "QRBand6: 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button->text().toStdString());
