@@ -272,11 +272,17 @@ public:
     static QString likeRegex(const QString& pattern)
     {
         QString rx = QStringLiteral("^");
-        for (const QChar c : pattern) {
-            if (c == QLatin1Char('%') || c == QLatin1Char('*'))
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const QChar c = pattern[i];
+            if (c == QLatin1Char('%') || c == QLatin1Char('*')) {
                 rx += QStringLiteral(".*");
-            else
+            } else if (c.isHighSurrogate() && i + 1 < pattern.size() && pattern[i + 1].isLowSurrogate()) {
+                // A character outside the basic plane is escaped whole: half of it is no pattern.
+                rx += QRegularExpression::escape(pattern.mid(i, 2));
+                ++i;
+            } else {
                 rx += QRegularExpression::escape(QString(c));
+            }
         }
         return rx + QStringLiteral("$");
     }
