@@ -541,7 +541,14 @@ void TForm1::Button8Click()
 
 void TForm1::Timer1Timer()
 {
-    CheckVersion();
+    // A lost connection is no person's action: the tick neither reconnects (which may wait long
+    // on a server that is away) nor speaks; the next action of the user connects again.
+    if (DataModule6->ADO_DB.isLost())
+        return;
+    try {
+        CheckVersion();
+    } catch (const db::ConnectionLost&) {
+    }
 }
 
 // ---- main menu -----------------------------------------------------------------------------

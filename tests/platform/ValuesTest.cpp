@@ -58,3 +58,21 @@ TEST(Values, ServerMessagesLoseTheDriverDecorations)
     EXPECT_EQ(e.constraintName(), "t_pkey");
     EXPECT_EQ(db::DbError::fromDriver("", "QODBC: Unable to connect").text(), "QODBC: Unable to connect");
 }
+
+TEST(Values, EveryTailOfTheDriverIsStripped)
+{
+    struct Case {
+        const char* driverText;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"ERROR: invalid input syntax for type integer: \"x\";\nError while preparing parameters", "invalid input syntax for type integer: \"x\""},
+        {"ERROR: value too long; Error while preparing parameters ", "value too long"},
+        {"FATAL: terminating connection due to administrator command;\nThe connection has been lost ",
+         "terminating connection due to administrator command"},
+        {"ERROR: x;\nError while executing the query;\nError while preparing parameters", "x"},
+        {"ERROR: a; b", "a; b"},  // the server's own ";" stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::DbError::cleanServerText(QString::fromUtf8(c.driverText)), QString::fromUtf8(c.shown)) << c.driverText;
+}

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -159,6 +160,14 @@ TestDatabase::~TestDatabase()
 QString TestDatabase::connectionString() const
 {
     return ConnectionStringFor(m_name, QString::fromLatin1(kServer));
+}
+
+void TestDatabase::endSession(int backendPid)
+{
+    exec(QStringLiteral("select pg_terminate_backend(%1)").arg(backendPid));
+    const QString alive = QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(backendPid);
+    for (int i = 0; i < 200 && scalar(alive).toInt() > 0; ++i)
+        QThread::msleep(25);
 }
 
 void TestDatabase::closeProbe()

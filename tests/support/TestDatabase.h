@@ -23,6 +23,10 @@ public:
     QVariant scalar(const QString& sql);
     QList<QVariantList> rows(const QString& sql);
 
+    // Ends a session of this database from the server's side, as a server restart or a network
+    // drop ends it for the program, and waits until it is gone.
+    void endSession(int backendPid);
+
     // Closes the probe connection (a test that wants the database to itself).
     void closeProbe();
 

@@ -557,11 +557,11 @@ Dataset::Returned Dataset::writeBack(const QString& sql, const QVariantList& val
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q.prepare(sql))
-        throw errorOf(q);
+        raiseErrorOf(q);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw errorOf(q);
+        raiseErrorOf(q);
     Returned returned;
     if (q.isSelect() && q.next()) {
         const QSqlRecord r = q.record();

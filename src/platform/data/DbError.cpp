@@ -15,6 +15,20 @@ ValueError::ValueError(const QString& value, const QString& fieldName, bool whol
 {
 }
 
+ConnectionLost ConnectionLost::metByAction(const QString& sqlState)
+{
+    ConnectionLost lost(QStringLiteral("Связь с сервером базы данных потеряна: действие не выполнено. "
+                                       "Повторите его — программа подключится заново."));
+    lost.setSqlState(sqlState);
+    return lost;
+}
+
+ConnectionLost ConnectionLost::notRestored()
+{
+    return ConnectionLost(QStringLiteral("Нет связи с сервером базы данных: действие не выполнено. "
+                                         "Повторите его, когда связь восстановится."));
+}
+
 QString ValueError::expected() const
 {
     if (m_date)
@@ -53,9 +67,12 @@ QString DbError::constraintName() const
 QString DbError::cleanServerText(const QString& databaseText)
 {
     QString text = databaseText.trimmed();
-    // psqlODBC appends its own sentence after the server's message.
-    static const QRegularExpression tail(QStringLiteral(";?\\s*Error while (executing|preparing) the query\\s*$"));
-    text.remove(tail);
+    // psqlODBC appends sentences of its own after the server's message ("; Error while preparing
+    // parameters", "; The connection has been lost").
+    static const QRegularExpression tail(
+        QStringLiteral(";?\\s*(Error while [A-Za-z ]+|The connection has been lost)\\s*$"));
+    while (text.contains(tail))
+        text.remove(tail);
     static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|ОШИБКА|ВАЖНО):\\s*"));
     text.remove(severity);
     static const QRegularExpression detail(QStringLiteral("\\n(DETAIL|HINT|CONTEXT|ПОДРОБНОСТИ|ПОДСКАЗКА|КОНТЕКСТ):\\s*"));

@@ -39,10 +39,25 @@ public:
     using Wording = std::function<QString(const DbError&)>;
     static void setWording(Wording wording);
 
+protected:
+    void setSqlState(const QString& state) { m_sqlState = state; }
+
 private:
     QString m_text;
     QString m_serverText;  // kept when the program words the text
     QString m_sqlState;
+};
+
+// The connection to the server is gone (a server restart, a network drop, the session ended by
+// the server): the action that met it went no further and nothing of it was kept. The connection
+// opens again at the next action that needs the server.
+class ConnectionLost : public DbError {
+public:
+    using DbError::DbError;
+
+    // What the user is told: the action that met the loss; a reconnection that failed.
+    static ConnectionLost metByAction(const QString& sqlState = QString());
+    static ConnectionLost notRestored();
 };
 
 // A value given to a field that does not fit the field's type ("abc" for a price).
