@@ -1,5 +1,7 @@
 #include "ProductionDayCell.h"
 
+#include "base/Unit6.h"
+
 QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date)
 {
     return QStringLiteral("h_tabel production %1 %2 %3 %4").arg(workerId).arg(shift).arg(date.month()).arg(date.year());
@@ -15,6 +17,21 @@ void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCell
     cell.updateSql = [day](const QString& hours) { return UpdateDayCellSql(day, hours); };
     cell.insertSql = [day](const QString& hours) { return InsertDayRowSql(day, hours); };
     UpdateDayCell(cell, row);
+}
+
+std::optional<ProductionDay> LockedRecordDay(int id)
+{
+    db::Query& control = DataModule6->Control;
+    control.close();
+    control.sql().clear();
+    control.sql().add(RecordPlaceForUpdateSql(id));
+    control.open();
+    std::optional<ProductionDay> day;
+    if (!control.isEmpty())
+        day = ProductionDay{control.field(QStringLiteral("w_id")).asInteger(), control.field(QStringLiteral("smena")).asInteger(),
+                            control.field(QStringLiteral("data")).asDate()};
+    control.close();
+    return day;
 }
 
 void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::optional<ProductionDay>& left)

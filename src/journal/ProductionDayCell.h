@@ -18,6 +18,10 @@ QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date);
 // other's records and the row is created once.
 void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row = DayCellRow::ExistingOnly);
 
+// Where a record stands now (worker, shift, date), read under its row lock so that no other copy
+// moves or deletes it before the caller's transaction ends; nothing when it is gone.
+std::optional<ProductionDay> LockedRecordDay(int id);
+
 // After a record was saved: its own day cell, and the one it left when an edit moved it to
 // another worker, date or shift. Both rows are locked first, in one fixed order, so that two
 // saves moving records crosswise between the same two rows never wait on each other.
