@@ -16,9 +16,6 @@ constexpr int kAveragePiecework = 7778;  // "среднесдельная"
 // The shift every household record takes.
 constexpr int kHouseholdShift = 1;
 
-// The most hours one record may hold: the hours of one day.
-constexpr qint64 kMaxRecordHours = 24;
-
 struct HouseholdRecord {
     int groupId = 0;             // id_nom, the nomenclature group
     int kind = kHouseholdWorks;  // id_o

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/DayCell.h"
+
 #include <QDate>
 #include <QString>
 
@@ -19,7 +21,8 @@ struct ProductionRecord {
     qint64 hours = 0;      // time
 };
 
-// The largest values the record's columns hold: brak is a smallint, kol_vo, time and color integers.
+// The largest values the record's columns hold: brak is a smallint, kol_vo and color integers;
+// time holds the hours of one day at most (kMaxRecordHours).
 constexpr qint64 kMaxRejects = 32767;
 constexpr qint64 kMaxInteger = 2147483647;
 

@@ -271,7 +271,7 @@ std::optional<ProductionRecord> TForm11::RecordFromBoxes()
     const Number numbers[] = {
         {Edit3, "Кол-во", kMaxInteger, &record.quantity},
         {Edit4, "Брак", kMaxRejects, &record.rejects},
-        {Edit6, "Время", kMaxInteger, &record.hours},
+        {Edit6, "Время", kMaxRecordHours, &record.hours},
         {Edit5, "Цвет", kMaxInteger, &record.color},
     };
     for (const Number& n : numbers) {
