@@ -1,6 +1,6 @@
 #include "ProductionDayCell.h"
 
-#include "base/Unit6.h"
+#include "platform/data/Dataset.h"
 
 QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date)
 {
@@ -19,18 +19,13 @@ void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCell
     UpdateDayCell(cell, row);
 }
 
-std::optional<ProductionDay> LockedRecordDay(int id)
+std::optional<ProductionDay> LockedRecordDay(int id, const FilledFrom& filledFrom)
 {
-    db::Query& control = DataModule6->Control;
-    control.close();
-    control.sql().clear();
-    control.sql().add(RecordPlaceForUpdateSql(id));
-    control.open();
     std::optional<ProductionDay> day;
-    if (!control.isEmpty())
-        day = ProductionDay{control.field(QStringLiteral("w_id")).asInteger(), control.field(QStringLiteral("smena")).asInteger(),
-                            control.field(QStringLiteral("data")).asDate()};
-    control.close();
+    ReadLockedRow(LockedRecordSql(id), filledFrom, [&day](db::Dataset& record) {
+        day = ProductionDay{record.field(QStringLiteral("w_id")).asInteger(), record.field(QStringLiteral("smena")).asInteger(),
+                            record.field(QStringLiteral("data")).asDate()};
+    });
     return day;
 }
 

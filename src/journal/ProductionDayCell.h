@@ -2,6 +2,7 @@
 
 #include "ProductionRecord.h"
 #include "base/DayCell.h"
+#include "base/FilledFrom.h"
 
 #include <QDate>
 #include <QString>
@@ -19,8 +20,9 @@ QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date);
 void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row = DayCellRow::ExistingOnly);
 
 // Where a record stands now (worker, shift, date), read under its row lock so that no other copy
-// moves or deletes it before the caller's transaction ends; nothing when it is gone.
-std::optional<ProductionDay> LockedRecordDay(int id);
+// moves or deletes it before the caller's transaction ends; nothing when it is gone. Throws
+// ChangedMeanwhile when the record no longer holds what a dialog was filled from.
+std::optional<ProductionDay> LockedRecordDay(int id, const FilledFrom& filledFrom = {});
 
 // After a record was saved: its own day cell, and the one it left when an edit moved it to
 // another worker, date or shift. Both rows are locked first, in one fixed order, so that two

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // One production record (a row of accounts_dep.smena) as the record dialog writes it, and the
 // statements of the journal: those that test, insert, update and delete a record, read what the
@@ -53,8 +54,16 @@ QString UpdateRecordSql(const ProductionRecord& record, const QDate& today, int 
 // The record deleted from the journal.
 QString DeleteRecordSql(int id);
 
-// Where a record stands (columns w_id, smena, data), its row locked until the transaction ends.
-QString RecordPlaceForUpdateSql(int id);
+// The columns of a record the dialog fills and its change writes (vvod and the zeros aside).
+QStringList RecordColumns();
+
+// A record's columns as they stand now (RecordColumns, where it stands among them: w_id, smena,
+// data), its row locked until the transaction ends.
+QString LockedRecordSql(int id);
+
+// A record as the journal's lists show it to the dialog (id, the record's columns, fio, marka,
+// vid, naimen), for filling the dialog with the record as it is now.
+QString RecordForDialogSql(int id);
 
 // An operation's lowest norm price (column cena) and a product's mark (column marka).
 QString LowestNormPriceSql(int operationId);
