@@ -222,4 +222,26 @@ TEST_F(NormsTest, ANormValueThatIsNoNumberIsSaidAndNothingIsStored)
     EXPECT_EQ(norms("o_id=56 and norma=100 and price=12.5"), 1);
 }
 
+TEST_F(NormsTest, APriceAnotherCopyChangedMeanwhileIsNotOverwrittenAndShownAnew)
+{
+    inNorms(56, [&] {
+        // The other copy prices the norm 100 anew while this window shows it.
+        db->exec("update accounts_dep.norm set price=13 where o_id=56 and norma=100");
+        QLineEdit* editor = typeIntoCell(0, 1, "9");
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        EXPECT_EQ(messages->texts(),
+                  QStringList{QString::fromUtf8("Запись изменена другим пользователем: изменение не сохранено, показаны её новые "
+                                                "значения.")});
+        EXPECT_EQ(Form22->DBGrid1->cellText(0, 1), "13.00");
+        // Typed again over what is shown, the price is stored.
+        editor = typeIntoCell(0, 1, "9");
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        Form22->Button1->click();
+    });
+    EXPECT_EQ(messages->count(), 1);
+    EXPECT_EQ(norms("o_id=56 and norma=100 and price=9"), 1);
+}
+
 }  // namespace

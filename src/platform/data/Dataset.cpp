@@ -632,9 +632,20 @@ void Dataset::post()
         for (const QString& c : columns)
             assignments << c + QStringLiteral("=?");
         values << key;
-        const QString sql = QStringLiteral("update %1 set %2 where %3=? returning *")
-                                .arg(m_updateTable, assignments.join(QStringLiteral(", ")), m_keyField);
-        const Returned returned = writeBack(sql, values, true);
+        // The row is written only while the columns being changed still hold what was read: a
+        // value another user stored meanwhile is never overwritten unseen. Columns not changed
+        // here are not named, so another user's change of those stays as it is.
+        QStringList held;
+        for (int c : ordered) {
+            held << m_columns[c].name + QStringLiteral(" is not distinct from ?");
+            values << m_rows[m_view[m_cur]][c];
+        }
+        const QString sql = QStringLiteral("update %1 set %2 where %3=? and %4 returning *")
+                                .arg(m_updateTable, assignments.join(QStringLiteral(", ")), m_keyField,
+                                     held.join(QStringLiteral(" and ")));
+        const Returned returned = writeBack(sql, values, false);
+        if (returned.names.isEmpty())
+            throwRowChangedMeanwhile(key);
         m_rows[m_view[m_cur]] = m_buffer;
         storeReturned(m_view[m_cur], returned);
     }
@@ -642,6 +653,32 @@ void Dataset::post()
     m_buffer.clear();
     m_modifiedColumns.clear();
     emit rowChanged(m_cur);
+}
+
+void Dataset::throwRowChangedMeanwhile(const QVariant& key)
+{
+    // Nothing was written: the edit is dropped and the row shown as it is now.
+    const Returned now = writeBack(QStringLiteral("select * from %1 where %2=?").arg(m_updateTable, m_keyField), {key}, false);
+    m_state = State::Browse;
+    m_buffer.clear();
+    m_modifiedColumns.clear();
+    if (now.names.isEmpty()) {
+        const int removed = m_view[m_cur];
+        m_rows.erase(m_rows.begin() + removed);
+        m_view.erase(m_view.begin() + m_cur);
+        for (int& index : m_view)
+            if (index > removed)
+                --index;
+        if (m_cur >= int(m_view.size()))
+            m_cur = int(m_view.size()) - 1;
+        m_eof = m_view.empty();
+        emit rowsReset();
+        emit currentChanged(m_cur);
+        throw DbError(QStringLiteral("Запись удалена другим пользователем: изменение не сохранено."));
+    }
+    storeReturned(m_view[m_cur], now);
+    emit rowChanged(m_cur);
+    throw RowChanged(QStringLiteral("Запись изменена другим пользователем: изменение не сохранено, показаны её новые значения."));
 }
 
 void Dataset::cancel()

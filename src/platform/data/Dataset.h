@@ -148,6 +148,7 @@ private:
         std::vector<QVariant> values;
     };
     Returned writeBack(const QString& sql, const QVariantList& values, bool expectRow);
+    [[noreturn]] void throwRowChangedMeanwhile(const QVariant& key);
     void storeReturned(int row, const Returned& returned);
 
     Connection& m_connection;

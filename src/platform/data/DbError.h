@@ -60,6 +60,13 @@ public:
     static ConnectionLost notRestored();
 };
 
+// A row edited in place was changed by another user since it was read: nothing was written and
+// the dataset shows the row as it is now.
+class RowChanged : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // A value given to a field that does not fit the field's type ("abc" for a price).
 class ValueError : public DbError {
 public:
