@@ -1,6 +1,7 @@
 #include "FilledFrom.h"
 
 #include "Unit6.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Values.h"
 #include "platform/ui/Messages.h"
 
@@ -32,6 +33,15 @@ QString ChangedMeanwhileMessage()
     return QStringLiteral("Позиция изменена другим пользователем: запись не выполнена. "
                           "В окне показаны её новые данные — проверьте их и запишите снова.");
 }
+
+namespace {
+
+QString deletedMeanwhile()
+{
+    return QStringLiteral("Позиция удалена другим пользователем, пока её изменяли: запись невозможна.");
+}
+
+}  // namespace
 
 bool ReadLockedRow(const QString& lockingSql, const FilledFrom& filledFrom, const std::function<void(db::Dataset&)>& read)
 {
@@ -74,4 +84,16 @@ bool FillFromRow(const QString& sql, const std::function<void(db::Dataset&)>& fi
         fill(control);
     control.close();
     return found;
+}
+
+void RequireUnchangedRow(const QString& lockingSql, const FilledFrom& filledFrom)
+{
+    if (!ReadLockedRow(lockingSql, filledFrom))
+        throw db::DbError(deletedMeanwhile());
+}
+
+void RefillFromRow(const QString& sql, const std::function<void(db::Dataset&)>& fill)
+{
+    if (!FillFromRow(sql, fill))
+        throw db::DbError(deletedMeanwhile());
 }

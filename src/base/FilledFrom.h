@@ -59,3 +59,11 @@ bool SaveUnlessChangedMeanwhile(const std::function<void()>& save, const std::fu
 // Runs a statement through the data module's Control and hands its first row to fill; false
 // when there is none. For a window filled from the row as it is now.
 bool FillFromRow(const QString& sql, const std::function<void(db::Dataset&)>& fill);
+
+// A card's change, inside its save's transaction: the row read under its lock must still exist
+// (a DbError "Позиция удалена другим пользователем, …" otherwise) and hold what the card was
+// filled from (ChangedMeanwhile otherwise).
+void RequireUnchangedRow(const QString& lockingSql, const FilledFrom& filledFrom);
+
+// Fills a card from the row as it is now (FillFromRow); the same DbError when it is gone.
+void RefillFromRow(const QString& sql, const std::function<void(db::Dataset&)>& fill);
