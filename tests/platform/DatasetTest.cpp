@@ -3,6 +3,7 @@
 #include "platform/data/Query.h"
 
 #include <QSignalSpy>
+#include <limits>
 
 using db::FieldType;
 
@@ -289,6 +290,33 @@ TEST_F(DatasetTest, ValuesTypedIntoFieldsMustFitTheirType)
     norms.post();
     EXPECT_EQ(norms.field("price").asFloat(), 12.5);
     EXPECT_EQ(database->scalar(QString("select norma from accounts_dep.norm where id=%1").arg(norms.field("id").asInteger())).toInt(), 40);
+}
+
+TEST_F(DatasetTest, NoNumberFieldTakesNanOrInfinityAndAFieldsMinimumHolds)
+{
+    db::Table norms(*connection, "accounts_dep.norm");
+    norms.setMinimum("price", 0);
+    norms.open();
+    norms.edit();
+    for (const char* typed : {"nan", "NaN", "inf", "-inf", "Infinity", "1e999"}) {
+        try {
+            norms.field("price").setValue(QString::fromLatin1(typed));
+            ADD_FAILURE() << typed << " was taken";
+        } catch (const db::ValueError& e) {
+            EXPECT_EQ(e.expected(), QString::fromUtf8("число не меньше 0")) << typed;
+        }
+    }
+    EXPECT_THROW(norms.field("prize").setValue(std::numeric_limits<double>::quiet_NaN()), db::ValueError);
+    try {
+        norms.field("price").setValue(QString("-0,5"));
+        ADD_FAILURE() << "a negative price was taken";
+    } catch (const db::ValueError& e) {
+        EXPECT_EQ(e.value(), "-0,5");
+    }
+    norms.field("price").setValue(QString("0"));
+    norms.field("prize").setValue(QString("-3"));  // no minimum of its own here
+    norms.post();
+    EXPECT_EQ(norms.field("price").asFloat(), 0.0);
 }
 
 TEST_F(DatasetTest, QueryRowsCanBeWrittenThroughTheirTable)

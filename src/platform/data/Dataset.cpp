@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 
 namespace db {
 
@@ -117,8 +118,11 @@ QVariant convertForField(const QVariant& value, FieldType type, const QString& f
     case FieldType::Integer:
     case FieldType::LargeInt:
     case FieldType::Boolean: {
-        if (!isText)
+        if (!isText) {
+            if (fieldTypeOf(value.metaType()) == FieldType::Float && !std::isfinite(value.toDouble()))
+                throw refuse();
             return type == FieldType::Integer ? QVariant(int(toLargeInt(value))) : QVariant(toLargeInt(value));
+        }
         if (text.isEmpty())
             return typedNull(type);
         bool ok = false;
@@ -129,13 +133,17 @@ QVariant convertForField(const QVariant& value, FieldType type, const QString& f
     }
     case FieldType::Float:
     case FieldType::Decimal: {
-        if (!isText)
+        if (!isText) {
+            if (!std::isfinite(toFloat(value)))
+                throw refuse();
             return QVariant(toFloat(value));
+        }
         if (text.isEmpty())
             return typedNull(type);
         bool ok = false;
         const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok)
+        // "nan" and "inf" read as numbers to the C library; no column of the program holds one.
+        if (!ok || !std::isfinite(d))
             throw refuse();
         return QVariant(d);
     }
@@ -498,11 +506,29 @@ void Dataset::setUpdateTable(const QString& table, const QString& keyField)
     m_keyField = keyField;
 }
 
+void Dataset::setMinimum(const QString& fieldName, double minimum)
+{
+    m_minimums.insert(fieldName.toLower(), minimum);
+}
+
 void Dataset::setBufferValue(int column, const QVariant& value)
 {
     if (m_state != State::Edit && m_state != State::Insert)
         throw DbError(QStringLiteral("Набор данных не находится в режиме редактирования"));
-    m_buffer[column] = convertForField(value, m_columns[column].type, m_columns[column].name);
+    const Column& c = m_columns[column];
+    const auto minimum = m_minimums.constFind(c.name.toLower());
+    const bool whole = c.type == FieldType::Integer || c.type == FieldType::LargeInt;
+    QVariant converted;
+    try {
+        converted = convertForField(value, c.type, c.name);
+    } catch (const ValueError&) {
+        if (minimum == m_minimums.constEnd())
+            throw;
+        throw ValueError(value.toString(), c.name, whole, false, *minimum);
+    }
+    if (minimum != m_minimums.constEnd() && !isNullValue(converted) && toFloat(converted) < *minimum)
+        throw ValueError(value.toString(), c.name, whole, false, *minimum);
+    m_buffer[column] = converted;
     m_modifiedColumns.insert(column);
     emit rowChanged(currentRow());
 }

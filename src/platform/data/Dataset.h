@@ -3,6 +3,7 @@
 #include "Filter.h"
 #include "Values.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -105,6 +106,9 @@ public:
     void cancel();
     void remove();
     bool modified() const { return !m_modifiedColumns.isEmpty(); }
+    // The least value a number field takes (a price, a norm): less is refused as a value that
+    // does not fit the field, with that least value in the message.
+    void setMinimum(const QString& fieldName, double minimum);
     // Runs at the start of every post, while the row is still being edited or inserted, so
     // that fields the user does not type (the owner of a new row) can be set on every path
     // that stores it.
@@ -171,6 +175,7 @@ private:
     QSet<int> m_modifiedColumns;
     int m_curBeforeInsert = -1;
     std::function<void()> m_beforePost;
+    QHash<QString, double> m_minimums;  // by field name in lower case
 };
 
 }  // namespace db

@@ -6,12 +6,14 @@ namespace db {
 
 DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
-ValueError::ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date)
+ValueError::ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date,
+                       std::optional<double> minimum)
     : DbError(QStringLiteral("\"%1\" не является допустимым значением поля %2").arg(value, fieldName)),
       m_value(value),
       m_fieldName(fieldName),
       m_wholeNumber(wholeNumber),
-      m_date(date)
+      m_date(date),
+      m_minimum(minimum)
 {
 }
 
@@ -33,7 +35,10 @@ QString ValueError::expected() const
 {
     if (m_date)
         return QStringLiteral("дата");
-    return m_wholeNumber ? QStringLiteral("целое число") : QStringLiteral("число");
+    const QString number = m_wholeNumber ? QStringLiteral("целое число") : QStringLiteral("число");
+    if (!m_minimum)
+        return number;
+    return number + QStringLiteral(" не меньше ") + QString::number(*m_minimum, 'g', 15);
 }
 
 namespace {

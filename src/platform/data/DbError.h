@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -70,11 +71,13 @@ public:
 // A value given to a field that does not fit the field's type ("abc" for a price).
 class ValueError : public DbError {
 public:
-    ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date);
+    ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date,
+               std::optional<double> minimum = std::nullopt);
 
     const QString& value() const { return m_value; }
     const QString& fieldName() const { return m_fieldName; }
-    // What the field takes, for a message: "число", "целое число" or "дата".
+    // What the field takes, for a message: "число", "целое число" or "дата", with the least value
+    // when the field has one ("число не меньше 0").
     QString expected() const;
 
 private:
@@ -82,6 +85,7 @@ private:
     QString m_fieldName;
     bool m_wholeNumber;
     bool m_date;
+    std::optional<double> m_minimum;
 };
 
 }  // namespace db
