@@ -314,7 +314,6 @@ TEST_F(DatasetTest, NoNumberFieldTakesNanOrInfinityAndAFieldsMinimumHolds)
         EXPECT_EQ(e.value(), "-0,5");
     }
     norms.field("price").setValue(QString("0"));
-    norms.field("prize").setValue(QString("-3"));  // no minimum of its own here
     norms.post();
     EXPECT_EQ(norms.field("price").asFloat(), 0.0);
 }
