@@ -41,15 +41,22 @@ QString deletedMeanwhile()
     return QStringLiteral("Позиция удалена другим пользователем, пока её изменяли: запись невозможна.");
 }
 
-}  // namespace
-
-bool ReadLockedRow(const QString& lockingSql, const FilledFrom& filledFrom, const std::function<void(db::Dataset&)>& read)
+// The general query Control, opened on one statement.
+db::Query& openedControl(const QString& sql)
 {
     db::Query& control = DataModule6->Control;
     control.close();
     control.sql().clear();
-    control.sql().add(lockingSql);
+    control.sql().add(sql);
     control.open();
+    return control;
+}
+
+}  // namespace
+
+bool ReadLockedRow(const QString& lockingSql, const FilledFrom& filledFrom, const std::function<void(db::Dataset&)>& read)
+{
+    db::Query& control = openedControl(lockingSql);
     const bool found = !control.isEmpty();
     const bool same = !found || filledFrom.sameAs(control);
     if (found && same && read)
@@ -74,11 +81,7 @@ bool SaveUnlessChangedMeanwhile(const std::function<void()>& save, const std::fu
 
 bool FillFromRow(const QString& sql, const std::function<void(db::Dataset&)>& fill)
 {
-    db::Query& control = DataModule6->Control;
-    control.close();
-    control.sql().clear();
-    control.sql().add(sql);
-    control.open();
+    db::Query& control = openedControl(sql);
     const bool found = !control.isEmpty();
     if (found)
         fill(control);

@@ -689,17 +689,7 @@ void Dataset::throwRowChangedMeanwhile(const QVariant& key)
     m_buffer.clear();
     m_modifiedColumns.clear();
     if (now.names.isEmpty()) {
-        const int removed = m_view[m_cur];
-        m_rows.erase(m_rows.begin() + removed);
-        m_view.erase(m_view.begin() + m_cur);
-        for (int& index : m_view)
-            if (index > removed)
-                --index;
-        if (m_cur >= int(m_view.size()))
-            m_cur = int(m_view.size()) - 1;
-        m_eof = m_view.empty();
-        emit rowsReset();
-        emit currentChanged(m_cur);
+        dropCurrentRow();
         throw DbError(QStringLiteral("Запись удалена другим пользователем: изменение не сохранено."));
     }
     storeReturned(m_view[m_cur], now);
@@ -741,7 +731,11 @@ void Dataset::remove()
     if (isNullValue(key))
         throw DbError(QStringLiteral("У записи нет ключа %1").arg(m_keyField));
     writeBack(QStringLiteral("delete from %1 where %2=?").arg(m_updateTable, m_keyField), {key}, false);
+    dropCurrentRow();
+}
 
+void Dataset::dropCurrentRow()
+{
     const int removed = m_view[m_cur];
     m_rows.erase(m_rows.begin() + removed);
     m_view.erase(m_view.begin() + m_cur);

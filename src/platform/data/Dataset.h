@@ -153,6 +153,8 @@ private:
     };
     Returned writeBack(const QString& sql, const QVariantList& values, bool expectRow);
     [[noreturn]] void throwRowChangedMeanwhile(const QVariant& key);
+    // Takes the current row out of the snapshot (deleted here or by another user).
+    void dropCurrentRow();
     void storeReturned(int row, const Returned& returned);
 
     Connection& m_connection;
