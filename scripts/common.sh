@@ -2,7 +2,14 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+# SANITIZE=1: a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, kept apart.
+SANITIZE="${SANITIZE:-0}"
+if [ "$SANITIZE" = 1 ]; then
+    BUILD_DIR="${BUILD_DIR:-$ROOT/build-sanitize}"
+    BUILD_TYPE=Debug
+else
+    BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+fi
 PG_VERSION=15
 PG_CLUSTER=main
 PG_PORT=5432

@@ -16,6 +16,8 @@
 #include "reference/Unit7.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
+#include "timesheets/Unit15.h"
+#include "timesheets/Unit19.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ void CreateForms()
     Form9 = new TForm9();
     Form10 = new TForm10();
     Form11 = new TForm11();
+    Form19 = new TForm19();
+    Form15 = new TForm15();
     Form22 = new TForm22();
     Form24 = new TForm24();
     Form25 = new TForm25();
@@ -67,6 +71,8 @@ void DestroyForms()
     destroy(Form25);
     destroy(Form24);
     destroy(Form22);
+    destroy(Form15);
+    destroy(Form19);
     destroy(Form11);
     destroy(Form10);
     destroy(Form9);

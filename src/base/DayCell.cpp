@@ -8,6 +8,8 @@ void UpdateDayCell(const DayCellStatements& cell, DayCellRow row)
 {
     TDataModule6& dm = *DataModule6;
     dm.ADO_DB.lockKey(cell.rowLockKey);
+    if (!cell.monthLockKey.isEmpty())
+        dm.ADO_DB.lockKeyShared(cell.monthLockKey);
 
     const bool create = row == DayCellRow::CreatedWhenMissing;
     const qint64 rows = create ? db::toLargeInt(dm.ControlValue(cell.rowCountSql, QStringLiteral("cnt"))) : 1;
@@ -27,4 +29,12 @@ void LockDayRows(QStringList rowLockKeys)
     rowLockKeys.removeDuplicates();
     for (const QString& key : rowLockKeys)
         DataModule6->ADO_DB.lockKey(key);
+}
+
+void LockDayMonths(QStringList monthLockKeys)
+{
+    monthLockKeys.sort();
+    monthLockKeys.removeDuplicates();
+    for (const QString& key : monthLockKeys)
+        DataModule6->ADO_DB.lockKeyShared(key);
 }

@@ -16,7 +16,10 @@ enum class DayCellRow {
 
 // The statements of one cell, as its kind of row words them.
 struct DayCellStatements {
-    QString rowLockKey;   // the row's key, under which copies of the program take turns
+    QString rowLockKey;  // the row's key, under which copies of the program take turns
+    // The key of the row's month as a whole, held shared after the row's (none when empty): a
+    // rebuild of the month holds it alone, so the cell is written wholly before or after it.
+    QString monthLockKey;
     QString rowCountSql;  // counts the row: column cnt
     QString hoursSql;     // the hours of the records: column tim, no row when there are none
     // The cell set to the hours (a number, or NULL to empty it) in the existing row, and the row
@@ -42,3 +45,5 @@ void UpdateDayCell(const DayCellStatements& cell, DayCellRow row);
 // Takes the locks of several rows in one fixed order, so that two actions locking the same rows
 // never wait on each other crosswise.
 void LockDayRows(QStringList rowLockKeys);
+// The same for the shared locks of their months, taken after the rows'.
+void LockDayMonths(QStringList monthLockKeys);

@@ -7,11 +7,17 @@ QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date)
     return QStringLiteral("h_tabel production %1 %2 %3 %4").arg(workerId).arg(shift).arg(date.month()).arg(date.year());
 }
 
+QString ProductionMonthLockKey(int month, int year)
+{
+    return QStringLiteral("h_tabel production month %1 %2").arg(month).arg(year);
+}
+
 void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row)
 {
     const ProductionDay day{workerId, shift, date};
     DayCellStatements cell;
     cell.rowLockKey = ProductionDayRowLockKey(workerId, shift, date);
+    cell.monthLockKey = ProductionMonthLockKey(date.month(), date.year());
     cell.rowCountSql = DayRowCountSql(day);
     cell.hoursSql = DayHoursSql(day);
     cell.updateSql = [day](const QString& hours) { return UpdateDayCellSql(day, hours); };
@@ -35,6 +41,10 @@ void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::op
     if (left)
         keys << ProductionDayRowLockKey(left->workerId, left->shift, left->date);
     LockDayRows(keys);
+    QStringList months{ProductionMonthLockKey(saved.date.month(), saved.date.year())};
+    if (left)
+        months << ProductionMonthLockKey(left->date.month(), left->date.year());
+    LockDayMonths(months);
 
     UpdateProductionDayCell(saved.workerId, saved.shift, saved.date, DayCellRow::CreatedWhenMissing);
     if (left && *left != saved)

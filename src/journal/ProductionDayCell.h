@@ -11,12 +11,18 @@
 // The key under which copies of the program take turns to write a worker's row of a shift and month.
 QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date);
 
+// The key of a month's production rows as a whole. Every day-cell write holds it shared (writers
+// of the month do not wait for each other); the month's rebuild holds it alone, so that a record
+// saved or deleted while the month is rebuilt is neither missed by the rebuild nor overwritten by it.
+QString ProductionMonthLockKey(int month, int year);
+
 // Brings a worker's day cell in the production time sheet up to date with his records: the sum
 // of their hours on that date and shift. A cell of a row that exists only is emptied (NULL) when
 // no hours are left, while the other days of the row keep theirs; a cell whose row is created
 // when missing holds the total as it is, 0 included. Runs inside the caller's transaction and
-// holds the row's lock until it ends, so that copies writing the same row at once each see the
-// other's records and the row is created once.
+// holds the row's lock and the month's shared lock until it ends, so that copies writing the same
+// row at once each see the other's records and the row is created once, and a rebuild of the month
+// comes wholly before or wholly after.
 void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row = DayCellRow::ExistingOnly);
 
 // Where a record stands now (worker, shift, date), read under its row lock so that no other copy
@@ -25,6 +31,7 @@ void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCell
 std::optional<ProductionDay> LockedRecordDay(int id, const FilledFrom& filledFrom = {});
 
 // After a record was saved: its own day cell, and the one it left when an edit moved it to
-// another worker, date or shift. Both rows are locked first, in one fixed order, so that two
-// saves moving records crosswise between the same two rows never wait on each other.
+// another worker, date or shift. Both rows, then their months, are locked first, in one fixed
+// order, so that two saves moving records crosswise between the same two rows never wait on each
+// other.
 void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::optional<ProductionDay>& left);

@@ -13,6 +13,7 @@
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
+#include "timesheets/Unit19.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlColor.h"
 #include "platform/ui/Guard.h"
@@ -115,6 +116,8 @@ void TForm1::BuildMainMenu(QVBoxLayout* root)
     // The one-shot import from the legacy database is kept out of sight.
     N12 = item(MainMenu1->addAction(QStringLiteral("Импорт")), "N12");
     N12->setVisible(false);
+    ImportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this);
+    ImportShortcut->setObjectName(QStringLiteral("ImportShortcut"));
 }
 
 void TForm1::BuildShiftBar(QVBoxLayout* root)
@@ -211,6 +214,11 @@ void TForm1::BuildButtons(QVBoxLayout* root)
     for (QPushButton* b : {Button1, Button2, Button3, Button8})
         bottom->addWidget(b);
     bottom->addStretch(1);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->hide();
+    bottom->addWidget(Label1);
+    bottom->addSpacing(24);
     bottom->addWidget(Button5);
     bottom->addSpacing(24);
     bottom->addWidget(Button4);
@@ -253,6 +261,9 @@ void TForm1::ConnectHandlers()
     };
     for (const auto& [action, handler] : menu)
         connectGuarded(action, &QAction::triggered, this, handler);
+    // The hidden item answers its key while it is enabled (the full access only).
+    connect(ImportShortcut, &QShortcut::activated, N12, &QAction::trigger);
+    Import.onProgress = [this](const QString& text) { Label1->setText(text); };
 
     // The date is chosen when the picker's calendar closes or Enter is pressed in the picker.
     DateT->installEventFilter(this);
@@ -307,6 +318,8 @@ void TForm1::ApplyLogin(const QString& word, LoginRole role)
     LoginWord = word;
     // Only the full access keeps the time sheets.
     N11->setEnabled(role == LoginRole::FullAccess);
+    // Only the full access may replace the workshop's data by the import.
+    N12->setEnabled(role == LoginRole::FullAccess);
     DataModule6->SetShiftExclusionMarks();
     switch (role) {
     case LoginRole::Viewer:
@@ -579,14 +592,32 @@ void TForm1::N8Click()
     Form26->ShowEditor();
 }
 
+void TForm1::N13Click()
+{
+    Form19->ShowForDate(DateT->date());
+}
+
 void TForm1::N9Click() {}   // piecework time sheet
-void TForm1::N13Click() {}  // shift time sheet by hours
 void TForm1::N14Click() {}  // household-works time sheet
 void TForm1::N18Click() {}  // average-piecework time sheet by people
 void TForm1::N19Click() {}  // average-piecework time sheet by nomenclature groups
 void TForm1::N17Click() {}  // general time sheet
 void TForm1::N10Click() {}  // summary reports
-void TForm1::N12Click() {}  // import from the legacy database
+
+// The import from the legacy database. Its progress shows under the grid; the version check
+// waits meanwhile, since its message must not come up while the import holds its transaction.
+void TForm1::N12Click()
+{
+    Timer1->stop();
+    Label1->clear();
+    Label1->show();
+    const auto restore = qScopeGuard([this] {
+        Label1->hide();
+        Timer1->start();
+    });
+    if (Import.Execute())
+        ReopenShiftQueries();
+}
 
 void TForm1::N5Click()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/LoginRole.h"
+#include "migration/LegacyImport.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Form.h"
@@ -8,10 +9,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -115,12 +118,19 @@ public:
     QAction* N10 = nullptr;
     QAction* N5 = nullptr;
     QAction* N12 = nullptr;
+    // The key that starts the import, whose menu item is never shown.
+    QShortcut* ImportShortcut = nullptr;
+    // The import's progress, shown while it runs.
+    QLabel* Label1 = nullptr;
 
     // The version row, edited by its key, and the command that marks a record accepted or not.
     // Both work on the data module's connection and exist from the moment the journal is bound
     // to it (at creation, or in FormCreate when the data module is created there).
     std::unique_ptr<db::Table> ver;
     std::unique_ptr<db::Command> updtOK;
+
+    // The import from the legacy database with its two connections.
+    LegacyImport Import;
 
     int CurShift = 1;              // the shift shown, 1 … 4 (4 overtime)
     db::Query* CurQuery = nullptr;  // the shift query being worked on

@@ -6,6 +6,7 @@
 #include "base/Unit6.h"
 #include "platform/data/Values.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/ExportProgress.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Messages.h"
@@ -183,11 +184,11 @@ void TForm4::Button5Click()
     Button5->setEnabled(false);
     const auto enable = qScopeGuard([this] { Button5->setEnabled(true); });
     const int total = XLS_Rep.recordCount();
+    ui::ExportProgress progress(Button5);
     int row = 1;
     for (XLS_Rep.first(); !XLS_Rep.eof(); XLS_Rep.next()) {
         WriteExportRow(++row);
-        Button5->setText(QStringLiteral("Excel (%1 из %2)").arg(row - 1).arg(total));
-        QCoreApplication::processEvents();
+        progress.show(row - 1, total);
     }
     ExcelSetVisible(ListExportsExcel, true);
     XLS_Rep.close();

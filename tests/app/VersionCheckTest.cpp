@@ -122,8 +122,7 @@ TEST_F(VersionCheckTest, TheJournalTimerChecksEveryThirtySecondsFromCreation)
     EXPECT_EQ(Form1->Timer1->interval(), 30000);
     record(20990101, 0);
     Form1->Timer1->setInterval(1);  // a tick now, through the timer's own handler
-    QTest::qWait(50);
-    EXPECT_GE(messages->count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages->count() >= 1; }, 5000));
     EXPECT_EQ(messages->all().first().text, QString::fromUtf8(kRefused));
     EXPECT_TRUE(ui::terminationRequested());
 }
@@ -133,6 +132,5 @@ TEST_F(VersionCheckTest, TheLoginTimerEndsTheProgram)
     EXPECT_FALSE(Form23->Timer1->isActive());
     Form23->Timer1->setInterval(1);
     Form23->Timer1->start();
-    QTest::qWait(50);
-    EXPECT_TRUE(ui::terminationRequested());
+    EXPECT_TRUE(QTest::qWaitFor([] { return ui::terminationRequested(); }, 5000));
 }

@@ -117,3 +117,25 @@ TEST_F(ExcelTest, WithoutASpreadsheetProgramTheUserIsToldWhereTheFileIs)
     EXPECT_TRUE(messages.last().text.contains(capture.opened.first()));
     EXPECT_TRUE(QFile::exists(capture.opened.first()));
 }
+
+TEST(SheetText, ReadsAsANumberAsASpreadsheetReadsTypedText)
+{
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {"12", true, 12},       {" 12.5 ", true, 12.5}, {"12,5", true, 12.5}, {"-7", true, -7},  {"+.5", true, 0.5},
+        {"5.", true, 5},        {"1e3", true, 1000},    {"2.5E-1", true, 0.25}, {"", false, 0},   {".", false, 0},
+        {"1e", false, 0},       {"12a", false, 0},      {"1.2.3", false, 0},  {"- 1", false, 0}, {"0012", true, 12},
+        {"КР-101", false, 0},   {"1 000", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        EXPECT_EQ(sheet::readsAsNumber(QString::fromUtf8(c.text), &value), c.number) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 #include "RecordFixture.h"
 #include "journal/ProductionDayCell.h"
 #include "journal/ProductionRecord.h"
+#include "timesheets/ShiftSheetStatements.h"
 
 #include <optional>
 
@@ -175,4 +176,24 @@ TEST_F(RecordDialogTest, AChangeOverAnAcceptanceMeanwhileIsNoConflict)
     EXPECT_EQ(messages->count(), 0);
     EXPECT_EQ(recordValue(id, "time").toInt(), 6);
     EXPECT_EQ(recordValue(id, "ok").toString().trimmed(), "ok");
+}
+
+TEST_F(RecordDialogTest, ASaveWhileAnotherCopyRebuildsTheMonthKeepsItsHours)
+{
+    addPriced(kTuesday, 1, 1, 11, 21, 2);
+    db->exec("insert into accounts_dep.h_tabel(w_id, month, year, smena, d5) values (1, 3, 2024, 1, 2)");
+    inClerksJournal([&] {
+        pickDate(kTuesday);
+        adding([&] {
+            fill(1, 20, 3, 0, 5);
+            // The other copy rebuilds March from the records it sees (not this one yet) and
+            // commits a moment later: the save's cell is written after it, not into its rows.
+            OtherCopy other(db->connectionString(), RebuildStatements(3, 2024), 400, ProductionMonthLockKey(3, 2024));
+            EXPECT_TRUE(save());
+            EXPECT_EQ(other.failure(), "");
+        });
+    });
+    EXPECT_EQ(messages->count(), 0);
+    EXPECT_EQ(sheetRows(1, 1, kTuesday), 1);
+    EXPECT_EQ(cellOf(1, 1, kTuesday).toInt(), 7);
 }

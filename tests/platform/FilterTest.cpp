@@ -94,8 +94,8 @@ TEST(Filter, QuotedSearchTextStaysText)
 
 TEST(Filter, ACharacterOutsideTheBasicPlaneIsMatchedWhole)
 {
-    // Such a character is two UTF-16 units: split, each half made an invalid pattern that never
-    // matched and warned on every keystroke.
+    // Such a character is two UTF-16 units: a search that split it never matched and warned on
+    // every keystroke.
     static QStringList warnings;
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
@@ -111,4 +111,23 @@ TEST(Filter, ACharacterOutsideTheBasicPlaneIsMatchedWhole)
     EXPECT_TRUE(matches("fio like " + db::filterQuote(QString::fromUtf8("%🔧%")), team));
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST(Filter, LikeMatchesPiecesBetweenWildcardsInOrder)
+{
+    struct Case {
+        const char* value;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"ПРФ-1101", "прф-11%", true},   {"ПРФ-1101", "%1101", true},   {"ПРФ-1101", "%Ф-1%0%", true},
+        {"ПРФ-1101", "ПРФ-1101", true},  {"ПРФ-1101", "ПРФ-110", false}, {"ПРФ-1101", "%1%1%1%1%", false},
+        {"ab", "a%b%", true},            {"ab", "ab%b", false},          {"aXbXb", "a%b%b", true},
+        {"", "%", true},                 {"", "", true},                 {"x", "", false},
+        {"Ёлкин", "ёл*", true},          {"a%b", "a%", true},            {"abc", "%%c", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::likeMatch(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.match)
+            << c.value << " like " << c.pattern;
 }

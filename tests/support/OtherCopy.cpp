@@ -6,9 +6,15 @@
 #include <chrono>
 
 OtherCopy::OtherCopy(const QString& connectionString, const QString& sql, int commitAfterMs, const QString& lockKey)
+    : OtherCopy(connectionString, QStringList{sql}, commitAfterMs, lockKey)
+{
+}
+
+OtherCopy::OtherCopy(const QString& connectionString, const QStringList& statements, int commitAfterMs,
+                     const QString& lockKey, Lock lock)
 {
     std::future<void> ran = m_ran.get_future();
-    m_thread = std::thread([this, connectionString, sql, commitAfterMs, lockKey] {
+    m_thread = std::thread([this, connectionString, statements, commitAfterMs, lockKey, lock] {
         bool signalled = false;
         try {
             db::Connection connection;
@@ -16,9 +22,12 @@ OtherCopy::OtherCopy(const QString& connectionString, const QString& sql, int co
             connection.open();
             {
                 auto transaction = connection.transaction();
-                if (!lockKey.isEmpty())
+                if (!lockKey.isEmpty() && lock == Lock::Shared)
+                    connection.lockKeyShared(lockKey);
+                else if (!lockKey.isEmpty())
                     connection.lockKey(lockKey);
-                connection.execute(sql);
+                for (const QString& sql : statements)
+                    connection.execute(sql);
                 m_ran.set_value();
                 signalled = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(commitAfterMs));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <future>
 #include <string>
 #include <thread>
@@ -10,7 +11,12 @@
 // and commits a moment later. The constructor returns once the statement has run.
 class OtherCopy {
 public:
+    enum class Lock { Exclusive, Shared };
+
     OtherCopy(const QString& connectionString, const QString& sql, int commitAfterMs, const QString& lockKey = QString());
+    // Several statements in the one transaction, the key held alone or shared.
+    OtherCopy(const QString& connectionString, const QStringList& statements, int commitAfterMs, const QString& lockKey,
+              Lock lock = Lock::Exclusive);
     ~OtherCopy();
 
     // What went wrong on the other connection, if anything; known once it has committed.

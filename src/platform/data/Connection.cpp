@@ -17,6 +17,18 @@ QString nextConnectionName()
     return QStringLiteral("tabel_connection_%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+// What QtSql's ODBC driver is given for a connection string. It passes a string that names a
+// driver or a server as it is, but takes any other for the bare name of a data source and puts
+// "DSN=" before it itself: a "DSN=Tabel;PWD=…" string goes to it without its own "DSN=".
+QString odbcDatabaseName(const QString& connectionString)
+{
+    const bool namesDriver = connectionString.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive)
+                             || connectionString.contains(QLatin1String("SERVER="), Qt::CaseInsensitive);
+    if (!namesDriver && connectionString.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive))
+        return connectionString.mid(4);
+    return connectionString;
+}
+
 }  // namespace
 
 Connection::Connection() : m_name(nextConnectionName()) {}
@@ -33,7 +45,7 @@ void Connection::open()
     close();
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-    db.setDatabaseName(m_connectionString);
+    db.setDatabaseName(odbcDatabaseName(m_connectionString));
     if (!db.open())
         throw errorOf(db);
     m_lost = false;
@@ -103,10 +115,20 @@ int Connection::execute(const QString& sql)
 
 void Connection::lockKey(const QString& key)
 {
+    takeLock(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"), key);
+}
+
+void Connection::lockKeyShared(const QString& key)
+{
+    takeLock(QStringLiteral("select pg_advisory_xact_lock_shared(hashtext(?))"), key);
+}
+
+void Connection::takeLock(const QString& statement, const QString& key)
+{
     if (m_depth == 0)
         throw DbError(QStringLiteral("Блокировка возможна только внутри транзакции"));
     QSqlQuery q(database());
-    q.prepare(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"));
+    q.prepare(statement);
     q.addBindValue(key);
     if (!q.exec())
         raiseErrorOf(q);

@@ -60,8 +60,12 @@ public:
     // Serialises writers of one key across every copy of the program until the current
     // transaction ends: a check followed by a write under the same key cannot interleave.
     void lockKey(const QString& key);
+    // The same key shared: holders of the shared lock do not wait for each other, only for a
+    // holder of the key itself (many small writers of a month against its rebuild).
+    void lockKeyShared(const QString& key);
 
 private:
+    void takeLock(const QString& statement, const QString& key);
     void begin();
     void finish(bool commit);
     void reconnect();

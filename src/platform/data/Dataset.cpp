@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "BlockFetch.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "DriverError.h"
@@ -195,12 +196,16 @@ void Dataset::loadSnapshot(QSqlQuery& query)
         columns.push_back({record.fieldName(i), fieldTypeOf(record.field(i).metaType())});
 
     std::vector<QVector<QVariant>> rows;
-    const int count = int(columns.size());
-    while (query.next()) {
-        QVector<QVariant> row(count);
-        for (int i = 0; i < count; ++i)
-            row[i] = query.value(i);
-        rows.push_back(std::move(row));
+    if (!fetchInBlocks(query, rows)) {
+        const int count = int(columns.size());
+        while (query.next()) {
+            QVector<QVariant> row(count);
+            for (int i = 0; i < count; ++i)
+                row[i] = query.value(i);
+            rows.push_back(std::move(row));
+        }
+        if (query.lastError().isValid())
+            throw errorOf(query);
     }
 
     m_columns = std::move(columns);

@@ -3,9 +3,61 @@
 #include "DbError.h"
 #include "Values.h"
 
-#include <QRegularExpression>
+#include <QStringView>
+#include <vector>
 
 namespace db {
+
+namespace {
+
+// A like pattern: literal pieces between the wildcards (% or *), matched without regard to
+// letter case. A search box refilters thousands of rows at every keystroke, so this is plain
+// text search rather than a regular expression.
+class LikePattern {
+public:
+    explicit LikePattern(const QString& pattern)
+    {
+        QString piece;
+        for (const QChar c : pattern) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('*')) {
+                m_pieces.push_back(piece);
+                piece.clear();
+            } else {
+                piece += c;
+            }
+        }
+        m_pieces.push_back(piece);
+    }
+
+    bool matches(QStringView value) const
+    {
+        constexpr auto cs = Qt::CaseInsensitive;
+        const QString& head = m_pieces.front();
+        if (m_pieces.size() == 1)
+            return value.compare(head, cs) == 0;
+        const QString& tail = m_pieces.back();
+        if (value.size() < head.size() + tail.size() || !value.startsWith(head, cs) || !value.endsWith(tail, cs))
+            return false;
+        // The middle pieces in order, each as early as it occurs, between the head and the tail.
+        qsizetype from = head.size();
+        const QStringView middle = value.first(value.size() - tail.size());
+        for (size_t i = 1; i + 1 < m_pieces.size(); ++i) {
+            const QString& piece = m_pieces[i];
+            if (piece.isEmpty())
+                continue;
+            const qsizetype at = middle.indexOf(piece, from, cs);
+            if (at < 0)
+                return false;
+            from = at + piece.size();
+        }
+        return true;
+    }
+
+private:
+    std::vector<QString> m_pieces;  // two or more when the pattern has a wildcard
+};
+
+}  // namespace
 
 struct FilterExpression::Node {
     enum Kind { Or, And, Not, Compare, Like, IsNull, Field, Literal } kind;
@@ -14,13 +66,12 @@ struct FilterExpression::Node {
     int column = -1;   // Field
     QVariant literal;  // Literal
     std::shared_ptr<const Node> left, right;
-    std::shared_ptr<const QRegularExpression> pattern;  // Like with a literal pattern
+    std::shared_ptr<const LikePattern> pattern;  // Like with a literal pattern
 };
 
 namespace {
 
 using NodePtr = std::shared_ptr<const FilterExpression::Node>;
-constexpr auto likeOptions = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
 using Node = FilterExpression::Node;
 
 struct Token {
@@ -191,7 +242,7 @@ private:
             n->left = left;
             n->right = parseOperand();
             if (n->right->kind == Node::Literal)
-                n->pattern = std::make_shared<QRegularExpression>(likeRegex(toText(n->right->literal)), likeOptions);
+                n->pattern = std::make_shared<LikePattern>(toText(n->right->literal));
             return n;
         }
         if (isWord("is")) {
@@ -268,25 +319,6 @@ private:
                                                            : QStringLiteral("неожиданное \"%1\"").arg(m_tok.text));
     }
 
-public:
-    static QString likeRegex(const QString& pattern)
-    {
-        QString rx = QStringLiteral("^");
-        for (qsizetype i = 0; i < pattern.size(); ++i) {
-            const QChar c = pattern[i];
-            if (c == QLatin1Char('%') || c == QLatin1Char('*')) {
-                rx += QStringLiteral(".*");
-            } else if (c.isHighSurrogate() && i + 1 < pattern.size() && pattern[i + 1].isLowSurrogate()) {
-                // A character outside the basic plane is escaped whole: half of it is no pattern.
-                rx += QRegularExpression::escape(pattern.mid(i, 2));
-                ++i;
-            } else {
-                rx += QRegularExpression::escape(QString(c));
-            }
-        }
-        return rx + QStringLiteral("$");
-    }
-
 private:
     const QString& m_text;
     Lexer m_lexer;
@@ -318,7 +350,7 @@ bool evalBool(const Node& n, const FilterExpression::RowReader& row)
             return false;
         bool match;
         if (n.pattern) {
-            match = n.pattern->match(toText(v)).hasMatch();
+            match = n.pattern->matches(toText(v));
         } else {
             match = likeMatch(toText(v), toText(evalValue(*n.right, row)));
         }
@@ -371,8 +403,7 @@ QString filterQuote(const QString& text)
 
 bool likeMatch(const QString& value, const QString& pattern)
 {
-    const QRegularExpression rx(Parser::likeRegex(pattern), likeOptions);
-    return rx.match(value).hasMatch();
+    return LikePattern(pattern).matches(value);
 }
 
 }  // namespace db

@@ -1,6 +1,6 @@
 #include "Workbook.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <stdexcept>
 #include <xlsxwriter.h>
 
@@ -33,11 +33,37 @@ const Worksheet* Workbook::sheet(int number) const
 
 bool readsAsNumber(const QString& text, double* value)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?\\s*$"));
-    if (!number.match(text).hasMatch())
+    // [blanks][sign](digits[sep digits] | sep digits)[e[sign]digits][blanks], sep "." or ",";
+    // scanned by hand, as every cell of an export passes here.
+    const QStringView t = QStringView(text).trimmed();
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype start = i;
+        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            ++i;
+        return i - start;
+    };
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))) {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i != t.size())
         return false;
     bool ok = false;
-    const double v = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    const double v = t.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (ok && value)
         *value = v;
     return ok;
@@ -45,19 +71,10 @@ bool readsAsNumber(const QString& text, double* value)
 
 namespace {
 
-// Width of a column in the spreadsheet's character units, as its widest cell needs.
-double fittedWidth(const Worksheet& ws, int column)
+// A cell's width in the spreadsheet's character units, as a fitted column gives it room.
+double widthOf(const Cell& cell)
 {
-    double widest = 0;
-    for (auto it = ws.cells().constBegin(); it != ws.cells().constEnd(); ++it) {
-        if (it.key().second != column)
-            continue;
-        double length = it->value.size();
-        if (it->bold)
-            length *= 1.1;
-        widest = std::max(widest, length);
-    }
-    return widest == 0 ? 8.43 : widest + 1.5;
+    return cell.bold ? cell.value.size() * 1.1 : double(cell.value.size());
 }
 
 }  // namespace
@@ -80,12 +97,13 @@ void writeXlsx(const Workbook& book, const QString& path)
     for (int n = 1; n <= book.sheetCount(); ++n) {
         const Worksheet& sheet = *book.sheet(n);
         lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.name().toUtf8().constData());
-        QSet<int> columns;
+        QHash<int, double> widest;  // per column, as wide as its widest cell needs
         for (auto it = sheet.cells().constBegin(); it != sheet.cells().constEnd(); ++it) {
             const int row = it.key().first - 1;
             const int column = it.key().second - 1;
-            columns.insert(it.key().second);
             const Cell& cell = *it;
+            double& width = widest[it.key().second];
+            width = std::max(width, widthOf(cell));
             lxw_format* format = cell.textFormat ? (cell.bold ? boldText : text) : (cell.bold ? bold : nullptr);
             double number = 0;
             lxw_error error;
@@ -98,9 +116,9 @@ void writeXlsx(const Workbook& book, const QString& path)
                 throw std::runtime_error(lxw_strerror(error));
             }
         }
-        for (int column : columns)
-            if (sheet.isAutoFit(column))
-                worksheet_set_column(ws, column - 1, column - 1, fittedWidth(sheet, column), nullptr);
+        for (auto it = widest.constBegin(); it != widest.constEnd(); ++it)
+            if (sheet.isAutoFit(it.key()))
+                worksheet_set_column(ws, it.key() - 1, it.key() - 1, it.value() == 0 ? 8.43 : it.value() + 1.5, nullptr);
     }
     const lxw_error closed = workbook_close(wb);
     if (closed != LXW_NO_ERROR)

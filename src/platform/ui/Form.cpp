@@ -39,9 +39,32 @@ void Form::setModalResult(int result)
 
 void Form::done(int result)
 {
+    if (m_busy > 0)
+        return;
     m_modalResult = result;
     m_showing = false;
     QDialog::done(result);
+}
+
+Form::Busy::Busy(Form& form) : m_form(form)
+{
+    if (m_form.m_busy++ > 0)
+        return;
+    for (QWidget* child : m_form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || !child->isEnabled())
+            continue;
+        child->setEnabled(false);
+        m_disabled << child;
+    }
+}
+
+Form::Busy::~Busy()
+{
+    if (--m_form.m_busy > 0)
+        return;
+    for (const QPointer<QWidget>& child : m_disabled)
+        if (child)
+            child->setEnabled(true);
 }
 
 void Form::setDefaultButton(QPushButton* button)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 
@@ -42,6 +43,22 @@ public:
     void beginShowing();
     void endShowing();
 
+    // While it lives the window takes no command: its controls are disabled and it does not
+    // close (Esc, the close button, Close()). For work that lets other events run meanwhile, an
+    // export that repaints its progress.
+    class Busy {
+    public:
+        explicit Busy(Form& form);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        Form& m_form;
+        QList<QPointer<QWidget>> m_disabled;
+    };
+    bool isBusy() const { return m_busy > 0; }
+
 protected:
     // Icon "Icon_1", a single fixed border, only the close button in the caption.
     void useFixedDialogStyle();
@@ -58,6 +75,7 @@ private:
     int m_modalResult = mrNone;
     bool m_showing = false;
     bool m_centred = false;
+    int m_busy = 0;
 };
 
 // The program's icon, drawn once.

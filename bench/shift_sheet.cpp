@@ -1,0 +1,100 @@
+// The shift time sheet ("Табель по времени") on the workshop's month: its three shift tabs
+// opened beside psql running the same three statements; the month's production rebuild
+// ("Перестроить") beside the two references, the loop the window first described and one
+// set-based statement (all rolled back); and "Печать", the month's sheet prepared and written
+// as PDF.
+#include "Bench.h"
+#include "Program.h"
+#include "Rebuilds.h"
+#include "base/Unit6.h"
+#include "platform/data/Connection.h"
+#include "platform/report/Painting.h"
+#include "platform/report/Preview.h"
+#include "timesheets/Unit15.h"
+#include "timesheets/Unit19.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// The pages the preview would show, written as PDF instead.
+class PdfPreview : public report::Previewer {
+public:
+    explicit PdfPreview(QString path) : m_path(std::move(path)), m_previous(report::setPreviewer(this)) {}
+    ~PdfPreview() override { report::setPreviewer(m_previous); }
+    void show(const report::PreparedReport& pages) override
+    {
+        report::writePdf(pages, m_path);
+        pageCount = pages.pageCount();
+    }
+    int pageCount = 0;
+
+private:
+    QString m_path;
+    report::Previewer* m_previous;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    bench::Program program;
+    const int m = bench::kMonth;
+    const int y = bench::kYear;
+    const QString month = QStringLiteral("%1.%2").arg(m, 2, 10, QLatin1Char('0')).arg(y);
+    Form19->ComboBox2->setCurrentIndex(Form19->ComboBox2->findText(QString::number(y)));
+    Form19->ComboBox1->setCurrentIndex(m - 1);
+    Form19->ComboBox1Change();
+
+    // The three shift tabs.
+    QStringList statements;
+    int rows = 0;
+    for (int shift = 1; shift <= 3; ++shift) {
+        db::Query& q = DataModule6->HTabelQuery(shift);
+        rows += q.recordCount();
+        const QDate first(y, m, 1);
+        statements << q.sql()
+                          .text()
+                          .replace(QStringLiteral(":mnth"), QString::number(m))
+                          .replace(QStringLiteral(":yea"), QString::number(y))
+                          .replace(QStringLiteral(":date1"), QStringLiteral("'%1'").arg(first.toString("dd.MM.yyyy")))
+                          .replace(QStringLiteral(":date2"),
+                                   QStringLiteral("'%1'").arg(first.addMonths(1).toString("dd.MM.yyyy")));
+    }
+    std::fprintf(stderr, "shift tabs of %s: %d lines\n", qPrintable(month), rows);
+    const bench::Timing tabs = bench::measure(21, [] { Form19->ComboBox1Change(); });
+    const double psql = bench::psqlMs(statements, 10, 5);
+    bench::figure(QStringLiteral("shift time sheet of %1 opened (3 shift tabs, %2 lines)").arg(month).arg(rows),
+                  tabs.median, psql, QStringLiteral("psql -A -t"), QStringLiteral("x<=1.5"));
+
+    // The rebuild, each run rolled back like the references', so the workshop stays as it is.
+    const bench::Timing rebuild = bench::measure(7, [&] {
+        auto untouched = DataModule6->ADO_DB.transaction();
+        Form19->RebuildProductionRows(m, y);
+    });
+    db::Connection connection;
+    connection.setConnectionString(bench::connectionString());
+    connection.setSessionStatements({QStringLiteral("SET DateStyle TO 'ISO, DMY'"), QStringLiteral("SET jit TO off")});
+    connection.open();
+    const bench::Timing loop = bench::measure(3, [&] { bench::productionRebuildLoop(connection, m, y); });
+    const bench::Timing setBased = bench::measure(7, [&] { bench::productionRebuildSetBased(connection, m, y); });
+    bench::figure(QStringLiteral("production rebuild of %1 (\"Перестроить\")").arg(month), rebuild.median, loop.median,
+                  QStringLiteral("loop"), QStringLiteral("faster>=20"));
+    bench::figure(QStringLiteral("production rebuild of %1 (\"Перестроить\"), stretch").arg(month), rebuild.median,
+                  setBased.median, QStringLiteral("set-based"), QStringLiteral("x<=2"));
+
+    // The print: the month's query, its pages prepared and written as PDF.
+    QTemporaryDir dir;
+    PdfPreview preview(dir.filePath("tabel.pdf"));
+    const bench::Timing print = bench::measure(7, [] { Form19->Button6->click(); });
+    bench::figure(QStringLiteral("shift time sheet of %1 printed as PDF (%2 pages)").arg(month).arg(preview.pageCount),
+                  print.median, -1, QStringLiteral("-"), QStringLiteral("<1000"));
+    if (!program.messages().isEmpty())
+        std::fprintf(stderr, "messages: %s\n", qPrintable(program.messages().join(QStringLiteral(" | "))));
+    return 0;
+}

@@ -1,0 +1,28 @@
+#include "ExportProgress.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+namespace ui {
+
+namespace {
+
+constexpr qint64 kFrameMs = 16;
+
+}  // namespace
+
+ExportProgress::ExportProgress(QAbstractButton* button, QString caption)
+    : m_button(button), m_caption(std::move(caption))
+{
+}
+
+void ExportProgress::show(int done, int total)
+{
+    m_button->setText(QStringLiteral("%1 (%2 из %3)").arg(m_caption).arg(done).arg(total));
+    if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kFrameMs && done < total)
+        return;
+    QCoreApplication::processEvents();
+    m_sinceEvents.start();
+}
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+class QAbstractButton;
+
+namespace ui {
+
+// The progress of a long export in the caption of its button, "Excel (k из N)". The caption
+// follows every row, while the window is painted and pending events run at screen rate (after
+// the first row, then about every 16 ms, and after the last): an export of thousands of rows is
+// not spent repainting its button, and a user still sees it count and can move the window.
+class ExportProgress {
+public:
+    explicit ExportProgress(QAbstractButton* button, QString caption = QStringLiteral("Excel"));
+
+    // "Excel (done из total)".
+    void show(int done, int total);
+
+private:
+    QAbstractButton* m_button;
+    QString m_caption;
+    QElapsedTimer m_sinceEvents;
+};
+
+}  // namespace ui

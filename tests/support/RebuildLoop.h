@@ -1,0 +1,13 @@
+#pragma once
+
+namespace db {
+class Connection;
+}
+
+// A month's production time-sheet rows rebuilt the first way they were described: delete the
+// month's rows, then for every day, worker and shift with records one count of the worker's row
+// and one update or insert of the day's cell, each a request of its own (in the caller's
+// transaction, if any). The yardstick the program's rebuild is held to, in tests (the same rows)
+// and in the benchmark (the time). Records without hours must not occur: the statement would
+// lack its value.
+void RebuildMonthByLoop(db::Connection& connection, int month, int year);
