@@ -29,7 +29,7 @@ const char* const kDeleted = "Позиция удалена из журнала,
 // Money as the record dialog shows it.
 QString moneyShown(double value)
 {
-    return db::floatToStr(db::roundTo(value, 4));
+    return db::displayText(db::roundTo(value, 4));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "timesheets/Unit19.h"
+#include "timesheets/Unit27.h"
+#include "timesheets/Unit31.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlColor.h"
 #include "platform/ui/Guard.h"
@@ -227,7 +229,9 @@ void TForm1::BuildButtons(QVBoxLayout* root)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N21 = named(PopupMenu1->addAction(QStringLiteral("Копия")), "N21");
+    // "Копия" is offered on "Добавить" and on the grid's records alike.
     Button1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TForm1::ConnectHandlers()
@@ -250,6 +254,8 @@ void TForm1::ConnectHandlers()
     connectGuarded(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     connect(Button1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Button1->mapToGlobal(at)); });
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrid2->viewport()->mapToGlobal(at)); });
     connectGuarded(N21, &QAction::triggered, this, &TForm1::N21Click);
     connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
@@ -325,15 +331,16 @@ void TForm1::ApplyLogin(const QString& word, LoginRole role)
     case LoginRole::Viewer:
         disable({Button1, Button2, Button3, RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1, Button8,
                  DBGrid2, DateT});
-        disable({N2, N11});
+        disable({N2, N11, N21});
         break;
     case LoginRole::Supervisor:
         disable({Button2, Button3});
         disable({N2, N11});
         break;
     case LoginRole::FinishedProductsViewer:
+        // A copy adds a record: it goes with "Добавить", also on the grid's menu.
         disable({Button1, Button2, Button3});
-        disable({N2, N11});
+        disable({N2, N11, N21});
         break;
     case LoginRole::FullAccess:
     case LoginRole::None:
@@ -597,11 +604,30 @@ void TForm1::N13Click()
     Form19->ShowForDate(DateT->date());
 }
 
-void TForm1::N9Click() {}   // piecework time sheet
-void TForm1::N14Click() {}  // household-works time sheet
-void TForm1::N18Click() {}  // average-piecework time sheet by people
-void TForm1::N19Click() {}  // average-piecework time sheet by nomenclature groups
-void TForm1::N17Click() {}  // general time sheet
+void TForm1::N9Click()
+{
+    Form27->ShowInMode(TForm27::PieceworkTag);
+}
+
+void TForm1::N14Click()
+{
+    Form27->ShowInMode(TForm27::HouseholdWorksTag);
+}
+
+void TForm1::N18Click()
+{
+    Form27->ShowInMode(TForm27::AveragePieceworkTag);
+}
+
+void TForm1::N19Click()
+{
+    Form31->ShowForToday();
+}
+
+void TForm1::N17Click()
+{
+    Form27->ShowInMode(TForm27::GeneralTag);
+}
 void TForm1::N10Click() {}  // summary reports
 
 // The import from the legacy database. Its progress shows under the grid; the version check

@@ -92,6 +92,8 @@ public:
 private:
     void BuildLayout();
     void EnableColour(bool paint);
+    // After a picker has returned with a choice: the focus goes on to the next box to fill.
+    void FocusAfterChoice(QWidget* next);
     // The record the boxes describe; nothing when a number is beyond what the record holds
     // (the user has been told).
     std::optional<ProductionRecord> RecordFromBoxes();
@@ -104,6 +106,7 @@ private:
     int m_recordId = 0;        // the record the dialog was filled from (change and copy)
     FilledFrom m_filledFrom;   // and its values then
 
+    bool m_chosen = false;  // the picker shown last returned a choice
     ui::Receivers<WorkerReceiver>::Registration m_workerPicker;
     ui::Receivers<OperationReceiver>::Registration m_operationPicker;
 };

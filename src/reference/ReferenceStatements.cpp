@@ -137,9 +137,10 @@ QString LockedOperationSql(int id)
            + QStringLiteral(" for update");
 }
 
-QString InsertFirstNormSql(int operationId)
+QString InsertFirstNormSql(int operationId, const QString& price)
 {
-    return QStringLiteral("insert into accounts_dep.norm(o_id, norma, prize, price) values (%1, 0, 0, 0)").arg(number(operationId));
+    return QStringLiteral("insert into accounts_dep.norm(o_id, norma, prize, price) values (%1, 0, 0, %2)")
+        .arg(number(operationId), price);
 }
 
 QString NormCountSql(int operationId)

@@ -58,8 +58,9 @@ QString UpdateOperationSql(int id, const OperationKey& key);
 // list reads them); its own columns locked for a change (id, oper_vid, naimen, i_id).
 QString OperationRowSql(int id);
 QString LockedOperationSql(int id);
-// The first norm a new operation gets: norm 0, bonus 0, price 0.
-QString InsertFirstNormSql(int operationId);
+// The first norm a new operation gets: norm 0, bonus 0, the price asked for in the card (a
+// literal with a point), so that no new operation is priced 0.
+QString InsertFirstNormSql(int operationId, const QString& price);
 QString NormCountSql(int operationId);
 
 // The keys under which copies of the program take turns to test and write.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MonthRebuild.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,5 +24,7 @@ QString CollectDaySumsSql(int day, int month, int year);
 // records stays empty). Household rows (shift 0) are not touched.
 QString InsertProductionRowsSql(int month, int year);
 
-// The whole rebuild in its order, as one list.
+// The whole, under the production month's lock (ProductionMonthLockKey), and as one list in its
+// order.
+MonthRebuild ProductionRebuild(int month, int year);
 QStringList RebuildStatements(int month, int year);

@@ -226,8 +226,9 @@ TEST_F(HouseholdTest, AChangeOfARecordAnotherCopyChangedMeanwhileWritesNothingAn
                 else
                     db->exec(change);
                 EXPECT_FALSE(save());
-                if (other)
+                if (other) {
                     EXPECT_EQ(other->failure(), "");
+                }
                 EXPECT_EQ(messages->texts(), QStringList{ChangedMeanwhileMessage()});
                 EXPECT_FALSE(DataModule6->ADO_DB.inTransaction());
                 // The dialog shows the record as it is now.

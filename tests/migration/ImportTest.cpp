@@ -181,8 +181,8 @@ TEST_F(ImportTest, SequencesContinueAfterTheImportedIds)
         {"insert into accounts_dep.vid_oper (vid) values ('Новый вид') returning id", 3},
         {"insert into accounts_dep.workers (fio) values ('Новый') returning id", 6},
         {"insert into accounts_dep.person (fio) values ('Новый Н.Н.') returning id", 6},
-        {"insert into accounts_dep.smena (w_id, i_id, o_id, data, smena) values (1, 10, 20, '05.03.2024', 1) returning "
-         "id",
+        {"insert into accounts_dep.smena (w_id, i_id, o_id, data, smena, time) values (1, 10, 20, '05.03.2024', 1, 8) "
+         "returning id",
          103},
     };
     for (const Case& c : cases)

@@ -76,7 +76,7 @@ TEST(ReferenceStatements, KindsOperationsAndNorms)
                               "accounts_dep.oper left join accounts_dep.izdel on izdel.id=oper.i_id left join "
                               "accounts_dep.vid_oper on vid_oper.id=oper.vid where oper.id=77"},
         {LockedOperationSql(77), "select id, vid as oper_vid, naimen, i_id from accounts_dep.oper where id=77 for update"},
-        {InsertFirstNormSql(77), "insert into accounts_dep.norm(o_id, norma, prize, price) values (77, 0, 0, 0)"},
+        {InsertFirstNormSql(77, "12.5"), "insert into accounts_dep.norm(o_id, norma, prize, price) values (77, 0, 0, 12.5)"},
         {NormCountSql(77), "select count(*) as cnt from accounts_dep.norm where o_id=77"},
     });
 }

@@ -170,6 +170,17 @@ void TestDatabase::endSession(int backendPid)
         QThread::msleep(25);
 }
 
+void TestDatabase::relaxRecordChecks()
+{
+    exec(QStringLiteral(
+        "alter table accounts_dep.smena alter column data drop not null, alter column smena drop not null, "
+        "alter column w_id drop not null, alter column time drop not null, drop constraint smena_shift_check, "
+        "drop constraint smena_quantity_check, drop constraint smena_time_check, drop constraint smena_price_check;"
+        "alter table accounts_dep.fatigue alter column d_date drop not null, alter column id_p drop not null, "
+        "alter column cnt drop not null, drop constraint fatigue_period_check, drop constraint fatigue_hours_check, "
+        "drop constraint fatigue_price_check, drop constraint fatigue_flags_check"));
+}
+
 void TestDatabase::closeProbe()
 {
     if (m_probe.isEmpty())

@@ -27,6 +27,11 @@ public:
     // drop ends it for the program, and waits until it is gone.
     void endSession(int backendPid);
 
+    // Drops the schema's checks of the records' values (smena, fatigue), as in a database
+    // written before them: rows the program never writes (no hours, no date or worker, a night
+    // flag 2) can then be set up, to show that what reads such rows does not stop on them.
+    void relaxRecordChecks();
+
     // Closes the probe connection (a test that wants the database to itself).
     void closeProbe();
 
