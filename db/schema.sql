@@ -271,6 +271,45 @@ CREATE UNIQUE INDEX h_tabel_household_key
 CREATE INDEX h_tabel_period ON accounts_dep.h_tabel (year, month, w_id);
 
 -- ---------------------------------------------------------------------------------------------
+-- Values the program never writes, refused whoever writes them (a hand-made statement, another
+-- tool, the legacy import): records without a date or a worker, negative quantities, rejects
+-- above the quantity, shifts other than 1-4, negative or missing hours, prices below zero or no
+-- number at all, months other than 1-12, negative day cells. 'NaN' sorts above every number,
+-- infinity included, so "< 'Infinity'" refuses both.
+
+ALTER TABLE accounts_dep.smena
+    ALTER COLUMN data SET NOT NULL,
+    ALTER COLUMN smena SET NOT NULL,
+    ALTER COLUMN w_id SET NOT NULL,
+    ALTER COLUMN time SET NOT NULL,
+    ADD CONSTRAINT smena_shift_check CHECK (smena BETWEEN 1 AND 4),
+    ADD CONSTRAINT smena_quantity_check CHECK (kol_vo >= 0 AND brak >= 0 AND brak <= kol_vo),
+    ADD CONSTRAINT smena_time_check CHECK (time >= 0),
+    ADD CONSTRAINT smena_price_check CHECK (cena >= 0 AND cena < 'Infinity');
+
+ALTER TABLE accounts_dep.fatigue
+    ALTER COLUMN d_date SET NOT NULL,
+    ALTER COLUMN id_p SET NOT NULL,
+    ALTER COLUMN cnt SET NOT NULL,
+    ADD CONSTRAINT fatigue_period_check
+        CHECK (i_mnth = extract(month FROM d_date) AND i_year = extract(year FROM d_date)),
+    ADD CONSTRAINT fatigue_hours_check CHECK (cnt >= 0),
+    ADD CONSTRAINT fatigue_price_check CHECK (price >= 0 AND price < 'Infinity'),
+    ADD CONSTRAINT fatigue_flags_check CHECK (i_holiday IN (0, 1) AND i_night IN (0, 1));
+
+ALTER TABLE accounts_dep.h_tabel
+    ADD CONSTRAINT h_tabel_month_check CHECK (month BETWEEN 1 AND 12),
+    ADD CONSTRAINT h_tabel_hours_check CHECK (
+        d1 >= 0 AND d2 >= 0 AND d3 >= 0 AND d4 >= 0 AND d5 >= 0 AND d6 >= 0 AND d7 >= 0 AND
+        d8 >= 0 AND d9 >= 0 AND d10 >= 0 AND d11 >= 0 AND d12 >= 0 AND d13 >= 0 AND d14 >= 0 AND
+        d15 >= 0 AND d16 >= 0 AND d17 >= 0 AND d18 >= 0 AND d19 >= 0 AND d20 >= 0 AND d21 >= 0 AND
+        d22 >= 0 AND d23 >= 0 AND d24 >= 0 AND d25 >= 0 AND d26 >= 0 AND d27 >= 0 AND d28 >= 0 AND
+        d29 >= 0 AND d30 >= 0 AND d31 >= 0);
+
+ALTER TABLE accounts_dep.norm
+    ADD CONSTRAINT norm_values_check CHECK (norma >= 0 AND prize >= 0 AND price >= 0 AND price < 'Infinity');
+
+-- ---------------------------------------------------------------------------------------------
 -- The version row: the newest build that has run against this database and the decimal
 -- separator of number texts in statements. Exactly one row.
 
@@ -281,6 +320,20 @@ CREATE TABLE accounts_dep.ver (
     delim varchar(255)
 );
 INSERT INTO accounts_dep.ver (id, d, t, delim) VALUES (1, 0, 0, '.');
+
+-- The recorded build never moves back: an older copy that wrote its build over a newer one would
+-- let every older copy run again.
+CREATE FUNCTION accounts_dep.ver_never_back() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF (NEW.d, NEW.t) < (OLD.d, OLD.t) THEN
+        RAISE EXCEPTION USING ERRCODE = 'check_violation',
+            MESSAGE = 'Версия программы в базе данных не может стать старше записанной.';
+    END IF;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER ver_never_back BEFORE UPDATE ON accounts_dep.ver
+    FOR EACH ROW EXECUTE FUNCTION accounts_dep.ver_never_back();
 
 -- ---------------------------------------------------------------------------------------------
 -- The legacy lists, written by the import only.

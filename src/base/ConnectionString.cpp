@@ -1,5 +1,22 @@
 #include "ConnectionString.h"
 
+#include "platform/data/DbError.h"
+
+namespace {
+
+// A value joined into the driver's string as it stands: a ";" would end it and start keys of its
+// own, braces would open a quoted value, and control characters are no part of any name.
+bool IsPlainValue(const QString& value)
+{
+    for (const QChar c : value) {
+        if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString ConnectionStringFor(const QString& database, const QString& server)
 {
     return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database + QStringLiteral(";SERVER=") + server
@@ -20,5 +37,7 @@ QString BuildConnectionString(const QStringList& arguments)
     // database argument holds.
     if (server.isEmpty())
         return ConnectionStringFor(QString::fromLatin1(kDefaultDatabase), QString::fromLatin1(kDefaultServer));
+    if (!IsPlainValue(database) || !IsPlainValue(server))
+        throw db::DbError(QStringLiteral("Недопустимое имя базы данных или сервера в командной строке"));
     return ConnectionStringFor(database, server);
 }

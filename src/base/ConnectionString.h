@@ -12,7 +12,9 @@ inline constexpr const char* kDatabaseUser = TABEL_DB_USER;
 inline constexpr const char* kDatabasePassword = TABEL_DB_PASSWORD;
 
 // The driver connection string of the database connection, from the program's arguments
-// (argument 1 the database, argument 2 the server; arguments[0] is the program itself).
+// (argument 1 the database, argument 2 the server; arguments[0] is the program itself). Names
+// that would add keys of their own to the string (";", braces, control characters) are refused
+// with a DbError: the program then does not start.
 QString BuildConnectionString(const QStringList& arguments);
 
 // The same string for a given database and server.

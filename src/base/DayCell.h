@@ -28,6 +28,9 @@ struct DayCellStatements {
     std::function<QString(const QString& hours)> insertSql;
 };
 
+// The most hours one record may hold, production or household: the hours of one day.
+constexpr qint64 kMaxRecordHours = 24;
+
 // The most hours a cell holds: the day columns are integers.
 constexpr qint64 kMaxDayCellHours = 2147483647;
 

@@ -27,3 +27,13 @@ QString DeleteGroupSql(qint64 id)
 {
     return QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=") + QString::number(id);
 }
+
+QString GroupRowSql(qint64 id)
+{
+    return QStringLiteral("select id, s_caption, b_excluded from cmn_classifier.item where id=") + QString::number(id);
+}
+
+QString LockedGroupSql(qint64 id)
+{
+    return GroupRowSql(id) + QStringLiteral(" for update");
+}

@@ -8,3 +8,6 @@
 QString InsertGroupSql(const QString& name, bool excluded);
 QString UpdateGroupSql(qint64 id, const QString& name, bool excluded);
 QString DeleteGroupSql(qint64 id);
+// A group as the card shows it (id, s_caption, b_excluded); the same row locked for a change.
+QString GroupRowSql(qint64 id);
+QString LockedGroupSql(qint64 id);

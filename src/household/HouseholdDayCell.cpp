@@ -1,21 +1,15 @@
 #include "HouseholdDayCell.h"
 
-#include "base/Unit6.h"
+#include "platform/data/Dataset.h"
 
-std::optional<HouseholdDay> LockedHouseholdRecordDay(int id)
+std::optional<HouseholdDay> LockedHouseholdRecordDay(int id, const FilledFrom& filledFrom)
 {
-    db::Query& control = DataModule6->Control;
-    control.close();
-    control.sql().clear();
-    control.sql().add(HouseholdRecordPlaceSql(id));
-    control.open();
     std::optional<HouseholdDay> day;
-    if (!control.isEmpty())
-        day = HouseholdDay{
-            control.field(QStringLiteral("id_p")).asInteger(), control.field(QStringLiteral("id_o")).asInteger(),
-            control.field(QStringLiteral("i_night")).asInteger() != 0,
-            control.field(QStringLiteral("id_nom")).asInteger(), control.field(QStringLiteral("d_date")).asDate()};
-    control.close();
+    ReadLockedRow(HouseholdRecordPlaceSql(id), filledFrom, [&day](db::Dataset& record) {
+        day = HouseholdDay{record.field(QStringLiteral("id_p")).asInteger(), record.field(QStringLiteral("id_o")).asInteger(),
+                           record.field(QStringLiteral("i_night")).asInteger() != 0,
+                           record.field(QStringLiteral("id_nom")).asInteger(), record.field(QStringLiteral("d_date")).asDate()};
+    });
     return day;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "HouseholdRecord.h"
+#include "base/FilledFrom.h"
 
 #include <optional>
 
 // Where a record stands now, read under its row lock so that no other copy moves or deletes it
-// before the caller's transaction ends; nothing when it is gone.
-std::optional<HouseholdDay> LockedHouseholdRecordDay(int id);
+// before the caller's transaction ends; nothing when it is gone. Throws ChangedMeanwhile when the
+// record no longer holds what the entry dialog was filled from.
+std::optional<HouseholdDay> LockedHouseholdRecordDay(int id, const FilledFrom& filledFrom = {});
 
 // Brings a worker's day cell in the household time sheet up to date with his records of that
 // kind, night flag and group: the sum of their hours on that day. Runs inside the caller's

@@ -57,10 +57,16 @@ QString DeleteHouseholdRecordSql(int id)
     return QStringLiteral("delete from accounts_dep.fatigue where id=") + number(id);
 }
 
+QStringList HouseholdRecordColumns()
+{
+    return {QStringLiteral("id_p"),  QStringLiteral("id_o"),      QStringLiteral("id_nom"), QStringLiteral("cnt"),
+            QStringLiteral("price"), QStringLiteral("i_holiday"), QStringLiteral("i_night")};
+}
+
 QString HouseholdRecordPlaceSql(int id)
 {
-    return QStringLiteral("select id_p, id_o, i_night, id_nom, d_date from accounts_dep.fatigue where id=") + number(id)
-        + QStringLiteral(" for update");
+    return QStringLiteral("select ") + HouseholdRecordColumns().join(QStringLiteral(", "))
+        + QStringLiteral(", d_date from accounts_dep.fatigue where id=") + number(id) + QStringLiteral(" for update");
 }
 
 QString RecalculateAveragePriceSql(int month, int year)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // One household work record (a row of accounts_dep.fatigue) as the entry dialog writes it, the
 // statements of the household works journal, and the household time-sheet cell the records sum.
@@ -15,9 +16,6 @@ constexpr int kAveragePiecework = 7778;  // "среднесдельная"
 
 // The shift every household record takes.
 constexpr int kHouseholdShift = 1;
-
-// The most hours one record may hold: the hours of one day.
-constexpr qint64 kMaxRecordHours = 24;
 
 struct HouseholdRecord {
     int groupId = 0;             // id_nom, the nomenclature group
@@ -43,8 +41,11 @@ QString InsertHouseholdRecordSql(const HouseholdRecord& record);
 QString UpdateHouseholdRecordSql(const HouseholdRecord& record, int id);
 QString DeleteHouseholdRecordSql(int id);
 
-// Where a record stood before a change or a delete, read under the record's row lock: columns
-// id_p, id_o, i_night, id_nom, d_date; no row when it is gone.
+// The columns of a record the entry dialog fills and its change writes.
+QStringList HouseholdRecordColumns();
+
+// Where a record stood before a change or a delete, and what it held, read under the record's
+// row lock: HouseholdRecordColumns and d_date; no row when it is gone.
 QString HouseholdRecordPlaceSql(int id);
 
 // The month's average-piecework prices from the production records: every 7778 record of the

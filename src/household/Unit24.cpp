@@ -24,6 +24,8 @@ TForm24* Form24 = nullptr;
 
 namespace {
 
+const char* const kDeleted = "Позиция удалена из журнала, пока её изменяли: запись невозможна.";
+
 // Money as the record dialog shows it.
 QString moneyShown(double value)
 {
@@ -143,7 +145,14 @@ int TForm24::ShowToAdd()
 int TForm24::ShowToChange(db::Dataset& row)
 {
     Tag = ChangeTag;
+    FillFromRecord(row);
+    return ShowWithKinds(row.field(QStringLiteral("id_o")).asInteger());
+}
+
+void TForm24::FillFromRecord(db::Dataset& row)
+{
     EditedId = row.field(QStringLiteral("id")).asInteger();
+    m_filledFrom = FilledFrom(row, HouseholdRecordColumns());
     Edit1->setText(row.field(QStringLiteral("fio")).asString().trimmed());
     Edit2->setText(row.field(QStringLiteral("s_caption")).asString().trimmed());
     Edit6->setText(QString::number(row.field(QStringLiteral("cnt")).asLargeInt()));
@@ -152,7 +161,18 @@ int TForm24::ShowToChange(db::Dataset& row)
     // A record's night flag is its time-sheet row's: it cannot change.
     CBox1->setChecked(row.field(QStringLiteral("i_night")).asInteger() != 0);
     CBox1->setEnabled(false);
-    return ShowWithKinds(row.field(QStringLiteral("id_o")).asInteger());
+}
+
+void TForm24::FillFromRecordNow()
+{
+    // The journal's list read anew shows the record as it is now (a change keeps its day).
+    db::Query& list = Form25->fatigue;
+    Form25->Load(list.recNo());
+    if (!list.locate(QStringLiteral("id"), EditedId))
+        throw db::DbError(QString::fromUtf8(kDeleted));
+    FillFromRecord(list);
+    cb_type_work->setKeyValue(list.field(QStringLiteral("id_o")).asInteger());
+    ShowPrice();
 }
 
 int TForm24::ShowWithKinds(int kind)
@@ -262,7 +282,8 @@ void TForm24::Button1Click()
     const std::optional<HouseholdRecord> record = RecordFromBoxes();
     if (!record)
         return;
-    WriteRecord(*record);
+    if (!SaveUnlessChangedMeanwhile([&] { WriteRecord(*record); }, [this] { FillFromRecordNow(); }))
+        return;
     Form25->Load(Form25->fatigue.recNo());
     setModalResult(ui::mrOk);
 }
@@ -274,9 +295,9 @@ void TForm24::WriteRecord(HouseholdRecord record)
     if (Tag == ChangeTag) {
         // Where the record stood before the change: an edit that moves it to another worker,
         // kind or group takes its hours out of the old cell.
-        left = LockedHouseholdRecordDay(EditedId);
+        left = LockedHouseholdRecordDay(EditedId, m_filledFrom);
         if (!left)
-            throw db::DbError(QStringLiteral("Позиция удалена из журнала, пока её изменяли: запись невозможна."));
+            throw db::DbError(QString::fromUtf8(kDeleted));
         record.date = left->date;  // a change keeps the record's day
     }
     DataModule6->SQL_exec.execute(Tag == ChangeTag ? UpdateHouseholdRecordSql(record, EditedId)

@@ -2,6 +2,7 @@
 
 #include "HouseholdRecord.h"
 #include "Unit26.h"
+#include "base/FilledFrom.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Receivers.h"
@@ -84,10 +85,16 @@ private:
     // The record the boxes describe; nothing when something is missing or beyond what a record
     // holds (the user has been told).
     std::optional<HouseholdRecord> RecordFromBoxes();
-    // Writes the record and its day cells in one transaction.
+    // Writes the record and its day cells in one transaction. A change writes only when the
+    // record still holds what the dialog was filled from (ChangedMeanwhile otherwise).
     void WriteRecord(HouseholdRecord record);
+    // The boxes filled from a record of the journal's list; the kind is chosen by the caller.
+    void FillFromRecord(db::Dataset& row);
+    // After another copy changed the record: the dialog shows it as it is now.
+    void FillFromRecordNow();
 
-    int EditedId = 0;  // the record being changed
+    int EditedId = 0;         // the record being changed
+    FilledFrom m_filledFrom;  // and its values when the dialog was filled
 
     ui::Receivers<WorkerReceiver>::Registration m_workerPicker;
     // The groups window is created after this dialog: the registration is made when the picker

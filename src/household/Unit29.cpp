@@ -54,9 +54,20 @@ void TForm29::Button1Click()
 {
     const QString name = Edit1->text().trimmed();
     const bool excluded = CheckBox1->isChecked();
-    DataModule6->SQL_exec.execute(adding() ? InsertGroupSql(name, excluded)
-                                           : UpdateGroupSql(Form26->item.field(QStringLiteral("id")).asLargeInt(), name,
-                                                            excluded));
+    if (adding()) {
+        DataModule6->SQL_exec.execute(InsertGroupSql(name, excluded));
+    } else {
+        const bool saved = SaveUnlessChangedMeanwhile(
+            [&] {
+                auto transaction = DataModule6->ADO_DB.transaction();
+                RequireUnchangedRow(LockedGroupSql(m_groupId), m_filledFrom);
+                DataModule6->SQL_exec.execute(UpdateGroupSql(m_groupId, name, excluded));
+                transaction.commit();
+            },
+            [this] { RefillFromRow(GroupRowSql(m_groupId), [this](db::Dataset& group) { FillFrom(group); }); });
+        if (!saved)
+            return;
+    }
     Form26->item.close();
     Form26->item.open();
     setModalResult(ui::mrOk);
@@ -71,8 +82,15 @@ int TForm29::ShowToAdd()
 
 int TForm29::ShowToChange(db::Dataset& group)
 {
-    Edit1->setText(group.field(QStringLiteral("s_caption")).asString().trimmed());
-    CheckBox1->setChecked(group.field(QStringLiteral("b_excluded")).asInteger() != 0);
+    FillFrom(group);
     Tag = ChangeTag;
     return ShowModal();
+}
+
+void TForm29::FillFrom(db::Dataset& group)
+{
+    m_groupId = group.field(QStringLiteral("id")).asLargeInt();
+    m_filledFrom = FilledFrom(group, {QStringLiteral("s_caption"), QStringLiteral("b_excluded")});
+    Edit1->setText(group.field(QStringLiteral("s_caption")).asString().trimmed());
+    CheckBox1->setChecked(group.field(QStringLiteral("b_excluded")).asInteger() != 0);
 }

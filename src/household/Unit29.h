@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FilledFrom.h"
 #include "platform/ui/Card.h"
 
 class QCheckBox;
@@ -35,6 +36,11 @@ public:
 
 private:
     void BuildLayout();
+    // The boxes of the group at a row; what the card is filled from.
+    void FillFrom(db::Dataset& group);
+
+    qint64 m_groupId = 0;  // the group being changed
+    FilledFrom m_filledFrom;
 };
 
 extern TForm29* Form29;

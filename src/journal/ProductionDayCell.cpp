@@ -1,5 +1,7 @@
 #include "ProductionDayCell.h"
 
+#include "platform/data/Dataset.h"
+
 QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date)
 {
     return QStringLiteral("h_tabel production %1 %2 %3 %4").arg(workerId).arg(shift).arg(date.month()).arg(date.year());
@@ -21,6 +23,16 @@ void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCell
     cell.updateSql = [day](const QString& hours) { return UpdateDayCellSql(day, hours); };
     cell.insertSql = [day](const QString& hours) { return InsertDayRowSql(day, hours); };
     UpdateDayCell(cell, row);
+}
+
+std::optional<ProductionDay> LockedRecordDay(int id, const FilledFrom& filledFrom)
+{
+    std::optional<ProductionDay> day;
+    ReadLockedRow(LockedRecordSql(id), filledFrom, [&day](db::Dataset& record) {
+        day = ProductionDay{record.field(QStringLiteral("w_id")).asInteger(), record.field(QStringLiteral("smena")).asInteger(),
+                            record.field(QStringLiteral("data")).asDate()};
+    });
+    return day;
 }
 
 void UpdateProductionDayCellsAfterSave(const ProductionDay& saved, const std::optional<ProductionDay>& left)

@@ -2,6 +2,7 @@
 
 #include "ProductionRecord.h"
 #include "base/DayCell.h"
+#include "base/FilledFrom.h"
 
 #include <QDate>
 #include <QString>
@@ -23,6 +24,11 @@ QString ProductionMonthLockKey(int month, int year);
 // row at once each see the other's records and the row is created once, and a rebuild of the month
 // comes wholly before or wholly after.
 void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row = DayCellRow::ExistingOnly);
+
+// Where a record stands now (worker, shift, date), read under its row lock so that no other copy
+// moves or deletes it before the caller's transaction ends; nothing when it is gone. Throws
+// ChangedMeanwhile when the record no longer holds what a dialog was filled from.
+std::optional<ProductionDay> LockedRecordDay(int id, const FilledFrom& filledFrom = {});
 
 // After a record was saved: its own day cell, and the one it left when an edit moved it to
 // another worker, date or shift. Both rows, then their months, are locked first, in one fixed

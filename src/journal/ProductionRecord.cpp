@@ -79,9 +79,28 @@ QString DeleteRecordSql(int id)
     return QStringLiteral("delete from accounts_dep.smena where id=") + QString::number(id);
 }
 
-QString RecordPlaceForUpdateSql(int id)
+QStringList RecordColumns()
 {
-    return QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=%1 for update").arg(id);
+    return {QStringLiteral("w_id"),   QStringLiteral("i_id"), QStringLiteral("o_id"),  QStringLiteral("cena"),
+            QStringLiteral("kol_vo"), QStringLiteral("brak"), QStringLiteral("data"),  QStringLiteral("smena"),
+            QStringLiteral("color"),  QStringLiteral("time")};
+}
+
+QString LockedRecordSql(int id)
+{
+    return QStringLiteral("select ") + RecordColumns().join(QStringLiteral(", "))
+           + QStringLiteral(" from accounts_dep.smena where id=%1 for update").arg(id);
+}
+
+QString RecordForDialogSql(int id)
+{
+    return QStringLiteral("select smena.id, smena.") + RecordColumns().join(QStringLiteral(", smena."))
+           + QStringLiteral(", person.s_caption fio, izdel.marka, vid_oper.vid, oper.naimen from accounts_dep.smena "
+                            "left join cmn_contractor.person person on person.id=smena.w_id "
+                            "left join accounts_dep.izdel on izdel.id=smena.i_id "
+                            "left join accounts_dep.oper on oper.id=smena.o_id "
+                            "left join accounts_dep.vid_oper on vid_oper.id=oper.vid where smena.id=%1")
+                 .arg(id);
 }
 
 QString LowestNormPriceSql(int operationId)

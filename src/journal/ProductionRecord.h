@@ -1,7 +1,10 @@
 #pragma once
 
+#include "base/DayCell.h"
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // One production record (a row of accounts_dep.smena) as the record dialog writes it, and the
 // statements of the journal: those that test, insert, update and delete a record, read what the
@@ -19,7 +22,8 @@ struct ProductionRecord {
     qint64 hours = 0;      // time
 };
 
-// The largest values the record's columns hold: brak is a smallint, kol_vo, time and color integers.
+// The largest values the record's columns hold: brak is a smallint, kol_vo and color integers;
+// time holds the hours of one day at most (kMaxRecordHours).
 constexpr qint64 kMaxRejects = 32767;
 constexpr qint64 kMaxInteger = 2147483647;
 
@@ -50,8 +54,16 @@ QString UpdateRecordSql(const ProductionRecord& record, const QDate& today, int 
 // The record deleted from the journal.
 QString DeleteRecordSql(int id);
 
-// Where a record stands (columns w_id, smena, data), its row locked until the transaction ends.
-QString RecordPlaceForUpdateSql(int id);
+// The columns of a record the dialog fills and its change writes (vvod and the zeros aside).
+QStringList RecordColumns();
+
+// A record's columns as they stand now (RecordColumns, where it stands among them: w_id, smena,
+// data), its row locked until the transaction ends.
+QString LockedRecordSql(int id);
+
+// A record as the journal's lists show it to the dialog (id, the record's columns, fio, marka,
+// vid, naimen), for filling the dialog with the record as it is now.
+QString RecordForDialogSql(int id);
 
 // An operation's lowest norm price (column cena) and a product's mark (column marka).
 QString LowestNormPriceSql(int operationId);

@@ -530,14 +530,14 @@ void TForm1::Button3Click()
         q.open();
         return;
     }
-    // The cell to bring up to date is the deleted record's own: its worker, shift and date.
-    const int workerId = q.field(QStringLiteral("w_id")).asInteger();
-    const int shift = q.field(QStringLiteral("smena")).asInteger();
-    const QDate date = q.field(QStringLiteral("data")).asDate();
     {
+        // The cell to bring up to date is the deleted record's own: its worker, shift and date as
+        // they stand in the database, whatever another copy changed since the list was read.
         auto transaction = dm.ADO_DB.transaction();
+        const std::optional<ProductionDay> day = LockedRecordDay(q.field(QStringLiteral("id")).asInteger());
         dm.DelSmena.execute();
-        UpdateProductionDayCell(workerId, shift, date);
+        if (day)
+            UpdateProductionDayCell(day->workerId, day->shift, day->date);
         transaction.commit();
     }
     q.close();
@@ -562,7 +562,14 @@ void TForm1::Button8Click()
 
 void TForm1::Timer1Timer()
 {
-    CheckVersion();
+    // A lost connection is no person's action: the tick neither reconnects (which may wait long
+    // on a server that is away) nor speaks; the next action of the user connects again.
+    if (DataModule6->ADO_DB.isLost())
+        return;
+    try {
+        CheckVersion();
+    } catch (const db::ConnectionLost&) {
+    }
 }
 
 // ---- main menu -----------------------------------------------------------------------------

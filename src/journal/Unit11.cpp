@@ -28,6 +28,7 @@ namespace {
 
 const char* const kIncomplete = "Все поля должны быть заполнены!";
 const char* const kDuplicate = "Позиция с такими параметрами уже заведена!";
+const char* const kDeleted = "Позиция удалена из журнала, пока её изменяли: запись невозможна.";
 
 QString priceShown(double price)
 {
@@ -172,6 +173,8 @@ void TForm11::ClearForNewRecord(const QDate& date)
 
 void TForm11::FillFromRecord(db::Dataset& row)
 {
+    m_recordId = row.field(QStringLiteral("id")).asInteger();
+    m_filledFrom = FilledFrom(row, RecordColumns());
     UnitPrice = row.field(QStringLiteral("cena")).asFloat();
     const qint64 quantity = row.field(QStringLiteral("kol_vo")).asLargeInt();
     Edit7->setText(priceShown(UnitPrice));
@@ -277,6 +280,12 @@ void TForm11::Edit6Exit()
     Edit9->setText(priceShown(Edit3->text().trimmed().toDouble() * UnitPrice));
 }
 
+void TForm11::FillFromRecordNow(int id)
+{
+    if (!FillFromRow(RecordForDialogSql(id), [this](db::Dataset& record) { FillFromRecord(record); }))
+        throw db::DbError(QString::fromUtf8(kDeleted));
+}
+
 // ---- saving --------------------------------------------------------------------------------
 
 std::optional<ProductionRecord> TForm11::RecordFromBoxes()
@@ -292,7 +301,7 @@ std::optional<ProductionRecord> TForm11::RecordFromBoxes()
     const Number numbers[] = {
         {Edit3, "Кол-во", kMaxInteger, &record.quantity},
         {Edit4, "Брак", kMaxRejects, &record.rejects},
-        {Edit6, "Время", kMaxInteger, &record.hours},
+        {Edit6, "Время", kMaxRecordHours, &record.hours},
         {Edit5, "Цвет", kMaxInteger, &record.color},
     };
     for (const Number& n : numbers) {
@@ -336,12 +345,17 @@ void TForm11::Button1Click()
     // changes the current record of that shift's list.
     db::Query& target = DataModule6->ShiftQuery(Form1->CurShift);
     const bool inserting = Tag == AddTag || Tag == CopyTag;
-    const int id = inserting || !target.active() ? 0 : target.field(QStringLiteral("id")).asInteger();
+    const int id = inserting ? 0 : m_recordId;
     // The test, the write and the time sheet stand or fall together: a failure leaves none of
     // them, so trying again is not refused as a duplicate of a record that was never kept.
-    const bool written = WriteUnlessExists(RecordLockKey(*record), DuplicateCountSql(*record, id), QString::fromUtf8(kDuplicate),
-                                           QString(), [&] { WriteRecord(*record, inserting, id); });
-    if (!written)
+    bool written = false;
+    const bool current = SaveUnlessChangedMeanwhile(
+        [&] {
+            written = WriteUnlessExists(RecordLockKey(*record), DuplicateCountSql(*record, id), QString::fromUtf8(kDuplicate),
+                                        QString(), [&] { WriteRecord(*record, inserting, id); });
+        },
+        [&] { FillFromRecordNow(id); });
+    if (!current || !written)
         return;
 
     target.reopenAt(target.recNo());
@@ -360,19 +374,11 @@ void TForm11::WriteRecord(const ProductionRecord& record, bool inserting, int id
     std::optional<ProductionDay> left;
     if (!inserting) {
         // Where the record stood before the change, read under a row lock: a record moved to
-        // another worker, date or shift leaves its old day cell, which must lose its hours.
-        db::Query& control = DataModule6->Control;
-        control.close();
-        control.sql().clear();
-        control.sql().add(RecordPlaceForUpdateSql(id));
-        control.open();
-        const bool found = !control.isEmpty();
-        if (found)
-            left = ProductionDay{control.field(QStringLiteral("w_id")).asInteger(),
-                                 control.field(QStringLiteral("smena")).asInteger(), control.field(QStringLiteral("data")).asDate()};
-        control.close();
-        if (!found)
-            throw db::DbError(QStringLiteral("Позиция удалена из журнала, пока её изменяли: запись невозможна."));
+        // another worker, date or shift leaves its old day cell, which must lose its hours. A
+        // record another copy changed since the dialog was filled is not overwritten.
+        left = LockedRecordDay(id, m_filledFrom);
+        if (!left)
+            throw db::DbError(QString::fromUtf8(kDeleted));
     }
 
     SmenaIU.sql().clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductionRecord.h"
+#include "base/FilledFrom.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Receivers.h"
@@ -96,8 +97,14 @@ private:
     // The record the boxes describe; nothing when a number is beyond what the record holds
     // (the user has been told).
     std::optional<ProductionRecord> RecordFromBoxes();
-    // Writes the record, and its day cells, inside the save's transaction.
+    // Writes the record, and its day cells, inside the save's transaction. A change writes only
+    // when the record still holds what the dialog was filled from (ChangedMeanwhile otherwise).
     void WriteRecord(const ProductionRecord& record, bool inserting, int id);
+    // After another copy changed the record: the dialog shows it as it is now.
+    void FillFromRecordNow(int id);
+
+    int m_recordId = 0;        // the record the dialog was filled from (change and copy)
+    FilledFrom m_filledFrom;   // and its values then
 
     bool m_chosen = false;  // the picker shown last returned a choice
     ui::Receivers<WorkerReceiver>::Registration m_workerPicker;

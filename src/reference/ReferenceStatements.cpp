@@ -30,6 +30,16 @@ QString DeleteWorkerSql(int id)
     return QStringLiteral("delete from accounts_dep.person where id =") + number(id);
 }
 
+QString WorkerRowSql(int id)
+{
+    return QStringLiteral("select id, fio, s_staffpos_hl from accounts_dep.person where id=") + number(id);
+}
+
+QString LockedWorkerSql(int id)
+{
+    return WorkerRowSql(id) + QStringLiteral(" for update");
+}
+
 QString ProductMarkCountSql(const QString& mark, qint64 excludedId)
 {
     const QString sql =
@@ -49,6 +59,18 @@ QString UpdateProductSql(qint64 id, const QString& mark, const QString& massa, q
     return QStringLiteral("UPDATE cmn_gds_and_srv.gds_and_srv SET s_caption='%1', s_description='', id_msm_bs=6, "
                           "massa=%2, id_class_item=%3 where id=%4")
         .arg(sqlEscape(mark), massa, number(groupId), number(id));
+}
+
+QString ProductRowSql(qint64 id)
+{
+    return QStringLiteral("select id, marka, massa, id_class_item from accounts_dep.izdel where id=") + number(id);
+}
+
+QString LockedProductSql(qint64 id)
+{
+    return QStringLiteral("select id, s_caption as marka, massa::numeric(28,6) as massa, id_class_item from "
+                          "cmn_gds_and_srv.gds_and_srv where id=")
+           + number(id) + QStringLiteral(" for update");
 }
 
 const QString kProductRecordsCountSql =
@@ -99,6 +121,20 @@ QString UpdateOperationSql(int id, const OperationKey& key)
 {
     return QStringLiteral("update accounts_dep.oper set vid=%1, naimen=%2,  i_id=%3 where id=%4")
         .arg(number(key.kind), number(key.category), number(key.item), number(id));
+}
+
+QString OperationRowSql(int id)
+{
+    return QStringLiteral("select oper.id, izdel.marka, vid_oper.vid, oper.naimen, oper.i_id, oper.vid as oper_vid from "
+                          "accounts_dep.oper left join accounts_dep.izdel on izdel.id=oper.i_id left join "
+                          "accounts_dep.vid_oper on vid_oper.id=oper.vid where oper.id=")
+           + number(id);
+}
+
+QString LockedOperationSql(int id)
+{
+    return QStringLiteral("select id, vid as oper_vid, naimen, i_id from accounts_dep.oper where id=") + number(id)
+           + QStringLiteral(" for update");
 }
 
 QString InsertFirstNormSql(int operationId, const QString& price)

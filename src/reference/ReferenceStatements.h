@@ -11,6 +11,9 @@
 QString InsertWorkerSql(const QString& fio, const QString& position);
 QString UpdateWorkerSql(int id, const QString& fio, const QString& position);
 QString DeleteWorkerSql(int id);
+// A worker as the card shows him (id, fio, s_staffpos_hl); the same row locked for a change.
+QString WorkerRowSql(int id);
+QString LockedWorkerSql(int id);
 
 // ---- products (written to cmn_gds_and_srv.gds_and_srv, read through accounts_dep.izdel) ----
 
@@ -20,6 +23,10 @@ QString ProductMarkCountSql(const QString& mark, qint64 excludedId = 0);
 // massa is a number literal with a point.
 QString InsertProductSql(const QString& mark, const QString& massa, qint64 groupId);
 QString UpdateProductSql(qint64 id, const QString& mark, const QString& massa, qint64 groupId);
+// A product as the card shows it (id, marka, massa, id_class_item, as the products list reads
+// them); the same values of its row in gds_and_srv, locked for a change.
+QString ProductRowSql(qint64 id);
+QString LockedProductSql(qint64 id);
 
 // The stored counts of a product's records (from a date on) and operations (parameter id_ii).
 extern const QString kProductRecordsCountSql;
@@ -47,6 +54,10 @@ QString OperationCountSql(const OperationKey& key, int excludedId = 0);
 QString InsertOperationSql(const OperationKey& key);
 QString OperationIdSql(const OperationKey& key);
 QString UpdateOperationSql(int id, const OperationKey& key);
+// An operation as the card shows it (id, marka, vid, naimen, i_id, oper_vid, as the operations
+// list reads them); its own columns locked for a change (id, oper_vid, naimen, i_id).
+QString OperationRowSql(int id);
+QString LockedOperationSql(int id);
 // The first norm a new operation gets: norm 0, bonus 0, the price asked for in the card (a
 // literal with a point), so that no new operation is priced 0.
 QString InsertFirstNormSql(int operationId, const QString& price);

@@ -127,13 +127,19 @@ int TForm10::ShowToChange(db::Dataset& operation)
     // The prices of an operation that exists are its norms, changed in the norms window.
     Label4->setVisible(false);
     Edit3->setVisible(false);
+    FillFrom(operation);
+    return ShowModal();
+}
+
+void TForm10::FillFrom(db::Dataset& operation)
+{
+    m_filledFrom = FilledFrom(operation, {QStringLiteral("oper_vid"), QStringLiteral("naimen"), QStringLiteral("i_id")});
     Edit1->setText(operation.field(QStringLiteral("MARKA")).asString().trimmed());
     Edit2->setText(operation.field(QStringLiteral("VID")).asString().trimmed());
     // Any category but 0 is shown as blanks, as everywhere in the program.
     ComboBox1->setCurrentIndex(operation.field(QStringLiteral("NAIMEN")).asInteger() == 0 ? 0 : 1);
     ItemId = operation.field(QStringLiteral("i_id")).asInteger();
     KindId = operation.field(QStringLiteral("oper_vid")).asInteger();
-    return ShowModal();
 }
 
 void TForm10::Button1Click()
@@ -150,14 +156,21 @@ void TForm10::Button1Click()
     db::Query& operations = DataModule6->Oper;
     int savedId = adding() ? 0 : operations.field(QStringLiteral("id")).asInteger();
 
-    const bool written = WriteUnlessExists(kOperationsLockKey, OperationCountSql(key, savedId), QString::fromUtf8(kDuplicate),
-                                           QStringLiteral("oper_vid_naimen_i_id_key"), [&] {
-                                               if (adding())
-                                                   savedId = AddOperation(key, *firstPrice);
-                                               else
-                                                   DataModule6->Oper_ed.execute(UpdateOperationSql(savedId, key));
-                                           });
-    if (!written)
+    bool written = false;
+    const bool current = SaveUnlessChangedMeanwhile(
+        [&] {
+            written = WriteUnlessExists(kOperationsLockKey, OperationCountSql(key, savedId), QString::fromUtf8(kDuplicate),
+                                        QStringLiteral("oper_vid_naimen_i_id_key"), [&] {
+                                            if (adding()) {
+                                                savedId = AddOperation(key, *firstPrice);
+                                                return;
+                                            }
+                                            RequireUnchangedRow(LockedOperationSql(savedId), m_filledFrom);
+                                            DataModule6->Oper_ed.execute(UpdateOperationSql(savedId, key));
+                                        });
+        },
+        [&] { RefillFromRow(OperationRowSql(savedId), [this](db::Dataset& operation) { FillFrom(operation); }); });
+    if (!current || !written)
         return;
     // The list shows the operation just written.
     operations.close();

@@ -3,6 +3,7 @@
 #include "Unit3.h"
 #include "ReferenceStatements.h"
 #include "Unit8.h"
+#include "base/FilledFrom.h"
 #include "platform/ui/Card.h"
 #include "platform/ui/Receivers.h"
 
@@ -58,6 +59,10 @@ private:
     // told why) when it is missing, no number or 0.
     std::optional<QString> FirstPrice();
     int AddOperation(const OperationKey& key, const QString& firstPrice);
+    // The boxes of the operation at a row; what the card is filled from.
+    void FillFrom(db::Dataset& operation);
+
+    FilledFrom m_filledFrom;
 
     ui::Receivers<ProductReceiver>::Registration m_productPicker;
     ui::Receivers<KindReceiver>::Registration m_kindPicker;

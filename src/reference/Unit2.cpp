@@ -106,7 +106,20 @@ void TForm2::Button1Click()
         ui::showError(QStringLiteral("ФИО нужно заполнить!"));
         return;
     }
-    cmd_person.execute(adding() ? InsertWorkerSql(fio, PositionText()) : UpdateWorkerSql(PersonId, fio, PositionText()));
+    if (adding()) {
+        cmd_person.execute(InsertWorkerSql(fio, PositionText()));
+    } else {
+        const bool saved = SaveUnlessChangedMeanwhile(
+            [&] {
+                auto transaction = DataModule6->ADO_DB.transaction();
+                RequireUnchangedRow(LockedWorkerSql(PersonId), m_filledFrom);
+                cmd_person.execute(UpdateWorkerSql(PersonId, fio, PositionText()));
+                transaction.commit();
+            },
+            [this] { RefillFromRow(WorkerRowSql(PersonId), [this](db::Dataset& worker) { FillFrom(worker); }); });
+        if (!saved)
+            return;
+    }
     setModalResult(ui::mrOk);
 }
 
@@ -125,10 +138,16 @@ int TForm2::ShowToChange(db::Dataset& worker)
     setCaption(QStringLiteral("Изменение данных работника"));
     Tag = ChangeTag;
     ReopenLookups();
+    FillFrom(worker);
+    return ShowModal();
+}
+
+void TForm2::FillFrom(db::Dataset& worker)
+{
+    m_filledFrom = FilledFrom(worker, {QStringLiteral("fio"), QStringLiteral("s_staffpos_hl")});
     Edit1->setText(worker.field(QStringLiteral("fio")).asString().trimmed());
     PersonId = worker.field(QStringLiteral("id")).asInteger();
     LoadPosition(worker.field(QStringLiteral("s_staffpos_hl")).asString());
-    return ShowModal();
 }
 
 void TForm2::FormActivate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FilledFrom.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Card.h"
 
@@ -69,8 +70,11 @@ protected:
 private:
     void BuildLayout();
     void StepFocusedBox(int key);
+    // The boxes of the worker at a row; what the card is filled from.
+    void FillFrom(db::Dataset& worker);
 
     QString m_storedPosition;
+    FilledFrom m_filledFrom;
 };
 
 extern TForm2* Form2;

@@ -18,6 +18,10 @@ TForm22::TForm22(QWidget* parent) : ui::Form(parent), norm(DataModule6->ADO_DB, 
     setObjectName(QStringLiteral("Form22"));
     setCaption(QStringLiteral("Норматив"));
     norm.setIndexFieldNames(QStringLiteral("norma"));
+    // A norm, its price and its bonus are never below zero: a negative price would price records
+    // below nothing.
+    for (const char* column : {"norma", "price", "prize"})
+        norm.setMinimum(QString::fromLatin1(column), 0);
     // A new norm belongs to the operation being edited on every path that stores it: leaving
     // its cell, "Сохранить", Enter or Esc, or moving to another row.
     norm.setBeforePost([this] {

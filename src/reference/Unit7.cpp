@@ -83,9 +83,19 @@ void TForm7::Button1Click()
     const qint64 productId = products.field(QStringLiteral("id")).asLargeInt();
     const QString check = ProductMarkCountSql(mark, adding() ? 0 : productId);
     const QString write = adding() ? InsertProductSql(mark, *massa, groupId) : UpdateProductSql(productId, mark, *massa, groupId);
-    if (!WriteUnlessExists(QStringLiteral("cmn_gds_and_srv.gds_and_srv.s_caption"), check,
-                           QStringLiteral("Такая марка изделия уже заведена!"), QStringLiteral("gds_and_srv_caption_key"),
-                           [&write] { DataModule6->SQL_exec.execute(write); }))
+    bool written = false;
+    const bool current = SaveUnlessChangedMeanwhile(
+        [&] {
+            written = WriteUnlessExists(QStringLiteral("cmn_gds_and_srv.gds_and_srv.s_caption"), check,
+                                        QStringLiteral("Такая марка изделия уже заведена!"),
+                                        QStringLiteral("gds_and_srv_caption_key"), [&] {
+                                            if (!adding())
+                                                RequireUnchangedRow(LockedProductSql(productId), m_filledFrom);
+                                            DataModule6->SQL_exec.execute(write);
+                                        });
+        },
+        [&] { RefillFromRow(ProductRowSql(productId), [this](db::Dataset& product) { FillFrom(product); }); });
+    if (!current || !written)
         return;
     products.close();
     products.open();
@@ -108,13 +118,19 @@ int TForm7::ShowToChange(db::Dataset& product)
 {
     setCaption(QStringLiteral("Изменение данных изделия (7)"));
     Tag = ChangeTag;
-    Edit1->setText(product.field(QStringLiteral("marka")).asString().trimmed());
-    Edit2->setText(product.field(QStringLiteral("massa")).asString().trimmed());
     item.open();
-    cb_item->setKeyValue(product.field(QStringLiteral("id_class_item")).asVariant());
+    FillFrom(product);
     const int result = ShowModal();
     item.close();
     return result;
+}
+
+void TForm7::FillFrom(db::Dataset& product)
+{
+    m_filledFrom = FilledFrom(product, {QStringLiteral("marka"), QStringLiteral("massa"), QStringLiteral("id_class_item")});
+    Edit1->setText(product.field(QStringLiteral("marka")).asString().trimmed());
+    Edit2->setText(product.field(QStringLiteral("massa")).asString().trimmed());
+    cb_item->setKeyValue(product.field(QStringLiteral("id_class_item")).asVariant());
 }
 
 void TForm7::FormActivate()

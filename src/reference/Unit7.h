@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FilledFrom.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Card.h"
 
@@ -41,6 +42,10 @@ public:
 
 private:
     void BuildLayout();
+    // The boxes of the product at a row; what the card is filled from.
+    void FillFrom(db::Dataset& product);
+
+    FilledFrom m_filledFrom;
 };
 
 extern TForm7* Form7;

@@ -1,6 +1,7 @@
 #include "Unit9.h"
 
 #include "base/CheckedWrite.h"
+#include "base/FilledFrom.h"
 #include "base/Unit6.h"
 #include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
@@ -48,22 +49,34 @@ void TForm9::Button1Click()
     }
     db::Query& kinds = DataModule6->Vid_oper;
     const QString check = KindNameCountSql(name, adding() ? 0 : kinds.field(QStringLiteral("id")).asInteger());
-    const bool written = WriteUnlessExists(
-        QStringLiteral("accounts_dep.vid_oper.vid"), check, QStringLiteral("Такая операция уже заведена!"),
-        QStringLiteral("vid_oper_vid_key"), [&] {
-            if (adding())
-                kinds.append();
-            else
-                kinds.edit();
+    bool written = false;
+    // The card is filled from the list's row, and the row is written only while it still holds
+    // what the list read: a name another copy gave the kind meanwhile comes back as RowChanged,
+    // with the row as it is now in the list.
+    const bool current = SaveUnlessChangedMeanwhile(
+        [&] {
             try {
-                kinds.field(QStringLiteral("vid")).setValue(name);
-                kinds.post();
-            } catch (...) {
-                kinds.cancel();  // the row stays as stored
-                throw;
+                written = WriteUnlessExists(
+                    QStringLiteral("accounts_dep.vid_oper.vid"), check, QStringLiteral("Такая операция уже заведена!"),
+                    QStringLiteral("vid_oper_vid_key"), [&] {
+                        if (adding())
+                            kinds.append();
+                        else
+                            kinds.edit();
+                        try {
+                            kinds.field(QStringLiteral("vid")).setValue(name);
+                            kinds.post();
+                        } catch (...) {
+                            kinds.cancel();  // the row stays as stored
+                            throw;
+                        }
+                    });
+            } catch (const db::RowChanged&) {
+                throw ChangedMeanwhile();
             }
-        });
-    if (!written)
+        },
+        [&] { Edit1->setText(kinds.field(QStringLiteral("vid")).asString().trimmed()); });
+    if (!current || !written)
         return;
     kinds.close();
     kinds.open();

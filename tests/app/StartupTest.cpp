@@ -50,3 +50,16 @@ TEST_F(StartupTest, AnUnreachableServerGivesOneMessageAndNoWindow)
     EXPECT_EQ(Form23, nullptr);
     EXPECT_FALSE(Form1->isVisible());
 }
+
+TEST_F(StartupTest, ANameThatWouldAddDriverKeysGivesTheFailureMessage)
+{
+    TestDatabase db;
+    Form1 = new TForm1();
+    // The database exists, but the text after ";" would become keys of the driver's string.
+    EXPECT_FALSE(Form1->FormCreate({"tabel", db.name() + ";ReadOnly=1", "localhost"}, CreateLoginWindow));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QString::fromUtf8("Подключение к БД отсутсвует!!!"));
+    EXPECT_EQ(messages.last().caption, QString::fromUtf8("Ошибка!"));
+    EXPECT_EQ(Form23, nullptr);
+    EXPECT_FALSE(DataModule6->ADO_DB.isOpen());
+}

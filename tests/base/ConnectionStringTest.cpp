@@ -1,4 +1,5 @@
 #include "base/ConnectionString.h"
+#include "platform/data/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,24 @@ TEST(ConnectionString, OnlyTheServerArgumentDecidesTheForm)
         {{"tabel", "base1", ""}, fixed},
         {{"tabel", "base1", "srv1"}, "DRIVER={PostgreSQL UNICODE};DATABASE=base1;SERVER=srv1;" + kRest},
         {{"tabel", "", "srv1"}, "DRIVER={PostgreSQL UNICODE};DATABASE=;SERVER=srv1;" + kRest},
-        {{"tabel", "b a;se", "10.0.0.5"}, "DRIVER={PostgreSQL UNICODE};DATABASE=b a;se;SERVER=10.0.0.5;" + kRest},
+        {{"tabel", "b a se", "10.0.0.5"}, "DRIVER={PostgreSQL UNICODE};DATABASE=b a se;SERVER=10.0.0.5;" + kRest},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BuildConnectionString(c.args), c.expected) << c.args.join(' ').toStdString();
+}
+
+TEST(ConnectionString, NamesThatWouldAddDriverKeysAreRefused)
+{
+    const QStringList cases[] = {
+        {"tabel", "b a;se", "10.0.0.5"},
+        {"tabel", "base;UID=postgres", "srv1"},
+        {"tabel", "base1", "srv1;PORT=6543"},
+        {"tabel", "{base1}", "srv1"},
+        {"tabel", "base1", "srv}1"},
+        {"tabel", "base\n1", "srv1"},
+    };
+    for (const QStringList& args : cases)
+        EXPECT_THROW(BuildConnectionString(args), db::DbError) << args.join(' ').toStdString();
+    // Without a server argument the fixed string is used, whatever the database argument holds.
+    EXPECT_NO_THROW(BuildConnectionString({"tabel", "b;ase"}));
 }

@@ -199,3 +199,69 @@ TEST_F(SchemaTest, DeletesThatWouldOrphanRecordsAreRefused)
     EXPECT_FALSE(refusal("insert into accounts_dep.fatigue(d_date, id_p, id_o, id_nom, cnt) values ('01.03.2024', 99, 7777, 6, 1)").isEmpty());
     EXPECT_FALSE(refusal("insert into accounts_dep.fatigue(d_date, id_p, id_o, id_nom, cnt) values ('01.03.2024', 2, 7777, 99, 1)").isEmpty());
 }
+
+TEST_F(SchemaTest, ValuesTheProgramNeverWritesAreRefusedWhoeverWritesThem)
+{
+    database->exec("insert into accounts_dep.person(id, fio) values (1, 'Белов Д.С.')");
+    database->exec("insert into accounts_dep.vid_oper(id, vid) values (1, 'Резка')");
+    database->exec("insert into cmn_classifier.item(id, s_caption) values (5, 'Кронштейны')");
+    database->exec("insert into cmn_gds_and_srv.gds_and_srv(id, s_caption, id_class_item) values (10, 'КР-101', 5)");
+    database->exec("insert into accounts_dep.oper(id, i_id, vid, naimen) values (20, 10, 1, 0)");
+    const QString record = "insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time) values ";
+    const QString household =
+        "insert into accounts_dep.fatigue(d_date, i_mnth, i_year, id_p, id_o, id_nom, cnt, price, i_holiday, i_night) values ";
+    const QString sheet = "insert into accounts_dep.h_tabel(w_id, month, year, smena, d5) values ";
+    const QString norm = "insert into accounts_dep.norm(o_id, norma, prize, price) values ";
+    struct Case {
+        const char* what;
+        QString sql;
+    };
+    const Case hostile[] = {
+        {"a negative quantity", record + "('05.03.2024', 1, 1, 10, 20, 2.5, -10, 0, 8)"},
+        {"rejects above the quantity", record + "('05.03.2024', 1, 1, 10, 20, 2.5, 10, 11, 8)"},
+        {"negative rejects", record + "('05.03.2024', 1, 1, 10, 20, 2.5, 10, -1, 8)"},
+        {"shift 9", record + "('05.03.2024', 9, 1, 10, 20, 2.5, 10, 0, 8)"},
+        {"shift 0", record + "('05.03.2024', 0, 1, 10, 20, 2.5, 10, 0, 8)"},
+        {"negative hours", record + "('05.03.2024', 1, 1, 10, 20, 2.5, 10, 0, -8)"},
+        {"no hours", record + "('05.03.2024', 1, 1, 10, 20, 2.5, 10, 0, NULL)"},
+        {"no date", record + "(NULL, 1, 1, 10, 20, 2.5, 10, 0, 8)"},
+        {"no worker", record + "('05.03.2024', 1, NULL, 10, 20, 2.5, 10, 0, 8)"},
+        {"a negative price", record + "('05.03.2024', 1, 1, 10, 20, -2.5, 10, 0, 8)"},
+        {"a price NaN", record + "('05.03.2024', 1, 1, 10, 20, 'NaN', 10, 0, 8)"},
+        {"an infinite price", record + "('05.03.2024', 1, 1, 10, 20, 'Infinity', 10, 0, 8)"},
+        {"household: month 13", household + "('05.03.2024', 13, 2024, 1, 7777, 5, 4, 100, 0, 0)"},
+        {"household: another month than the date's", household + "('05.03.2024', 4, 2024, 1, 7777, 5, 4, 100, 0, 0)"},
+        {"household: negative hours", household + "('05.03.2024', 3, 2024, 1, 7777, 5, -4, 100, 0, 0)"},
+        {"household: no hours", household + "('05.03.2024', 3, 2024, 1, 7777, 5, NULL, 100, 0, 0)"},
+        {"household: no date", household + "(NULL, 3, 2024, 1, 7777, 5, 4, 100, 0, 0)"},
+        {"household: no worker", household + "('05.03.2024', 3, 2024, NULL, 7777, 5, 4, 100, 0, 0)"},
+        {"household: a price NaN", household + "('05.03.2024', 3, 2024, 1, 7777, 5, 4, 'NaN', 0, 0)"},
+        {"household: a negative price", household + "('05.03.2024', 3, 2024, 1, 7777, 5, 4, -1, 0, 0)"},
+        {"household: a night flag 2", household + "('05.03.2024', 3, 2024, 1, 7777, 5, 4, 100, 0, 2)"},
+        {"time sheet: month 13", sheet + "(1, 13, 2024, 1, 8)"},
+        {"time sheet: a negative cell", sheet + "(1, 3, 2024, 1, -2147483641)"},
+        {"norm: a price NaN", norm + "(20, 1, 0, 'NaN')"},
+        {"norm: an infinite price", norm + "(20, 1, 0, '-Infinity')"},
+        {"norm: a negative price", norm + "(20, 1, 0, -0.5)"},
+        {"norm: a negative norm", norm + "(20, -1, 0, 1)"},
+        {"norm: a negative bonus", norm + "(20, 1, -5, 1)"},
+        {"the version moved back", "update accounts_dep.ver set d=20240304, t=86399"},
+    };
+    database->exec("update accounts_dep.ver set d=20240305, t=32825");
+    for (const Case& c : hostile)
+        EXPECT_FALSE(refusal(c.sql).isEmpty()) << c.what;
+
+    // Honest rows pass: no rejects, no hours, a price 0, empty cells, the same or a later build.
+    const Case honest[] = {
+        {"a record", record + "('05.03.2024', 4, 1, 10, 20, 0, 10, 10, 0)"},
+        {"a household record", household + "('31.12.2024', 12, 2024, 1, 7778, 5, 24, 0, 1, 1)"},
+        {"a time-sheet row", sheet + "(1, 12, 2024, 1, NULL)"},
+        {"the first norm", norm + "(20, 0, 0, 0)"},
+        {"the same build", "update accounts_dep.ver set d=20240305, t=32825"},
+        {"a later build", "update accounts_dep.ver set d=20240306, t=1"},
+    };
+    for (const Case& c : honest)
+        EXPECT_EQ(refusal(c.sql), QString()) << c.what;
+    EXPECT_EQ(one("select count(*) from accounts_dep.smena").toInt(), 1);
+    EXPECT_EQ(one("select count(*) from accounts_dep.fatigue").toInt(), 1);
+}

@@ -1,6 +1,8 @@
 #include "HouseholdFixture.h"
 #include "OtherCopy.h"
 
+#include <optional>
+
 // The household time-sheet cell of a worker, kind, night flag and group, kept equal to the day's
 // hours of such records by every save and delete, each in one transaction.
 
@@ -203,4 +205,43 @@ TEST_F(HouseholdTest, ARecordAnotherCopySavesAtOnceCountsInTheCell)
     });
     EXPECT_EQ(records(), 2);
     EXPECT_EQ(cellOf(1, kHouseholdWorks, false, 5, kTuesday).toInt(), 8);
+}
+
+TEST_F(HouseholdTest, AChangeOfARecordAnotherCopyChangedMeanwhileWritesNothingAndShowsItsNewValues)
+{
+    // The other copy's change: committed before the save, or committing while the save waits on
+    // the record's row.
+    for (const bool whileSaving : {false, true}) {
+        SCOPED_TRACE(whileSaving ? "while saving" : "before the save");
+        db->exec("delete from accounts_dep.fatigue; delete from accounts_dep.h_tabel");
+        messages->clear();
+        const int id = addHousehold(kTuesday, 1, kHouseholdWorks, 5, 4);
+        const QString change = QStringLiteral("update accounts_dep.fatigue set id_p=2, cnt=7 where id=%1").arg(id);
+        inHouseholdJournal(kTuesday, false, [&] {
+            changing([&] {
+                Form24->Edit6->setText("6");
+                std::optional<OtherCopy> other;
+                if (whileSaving)
+                    other.emplace(db->connectionString(), change, 300);
+                else
+                    db->exec(change);
+                EXPECT_FALSE(save());
+                if (other) {
+                    EXPECT_EQ(other->failure(), "");
+                }
+                EXPECT_EQ(messages->texts(), QStringList{ChangedMeanwhileMessage()});
+                EXPECT_FALSE(DataModule6->ADO_DB.inTransaction());
+                // The dialog shows the record as it is now.
+                EXPECT_EQ(Form24->Edit1->text(), QString::fromUtf8("Жуков Р.Г."));
+                EXPECT_EQ(Form24->Edit6->text(), "7");
+                EXPECT_EQ(recordValue(id, "cnt").toInt(), 7);
+                Form24->Edit6->setText("6");
+                EXPECT_TRUE(save());
+            });
+        });
+        EXPECT_EQ(messages->count(), 1);
+        EXPECT_EQ(recordValue(id, "id_p").toInt(), 2);
+        EXPECT_EQ(recordValue(id, "cnt").toInt(), 6);
+        EXPECT_EQ(cellOf(2, kHouseholdWorks, false, 5, kTuesday).toInt(), 6);
+    }
 }

@@ -97,6 +97,9 @@ TEST(HouseholdRecord, UpdateStatementLeavesTheDateAndShift)
 TEST(HouseholdRecord, DeleteStatement)
 {
     EXPECT_EQ(DeleteHouseholdRecordSql(901).toStdString(), "delete from accounts_dep.fatigue where id=901");
+    EXPECT_EQ(HouseholdRecordPlaceSql(901).toStdString(),
+              "select id_p, id_o, id_nom, cnt, price, i_holiday, i_night, d_date from accounts_dep.fatigue where id=901 "
+              "for update");
 }
 
 TEST(HouseholdRecord, DayCellStatements)

@@ -169,3 +169,62 @@ TEST_F(JournalTest, ReloadShowsWhatOtherCopiesWrote)
         EXPECT_EQ(Form1->DateT->date(), kTuesday);
     });
 }
+
+TEST_F(JournalTest, DeletingFromAStaleListBringsUpToDateTheCellTheRecordStandsInNow)
+{
+    struct Case {
+        const char* name;
+        int worker;
+        int shift;
+        int day;
+    };
+    const Case cases[] = {
+        {"moved to another worker", 2, 1, 5},
+        {"moved to another shift", 1, 2, 5},
+        {"moved to another day", 1, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec("delete from accounts_dep.smena; delete from accounts_dep.h_tabel");
+        const int id = addRecord(kTuesday, 1, 1, 10, 20, 5);
+        db->exec("insert into accounts_dep.h_tabel(w_id, month, year, smena, d5) values (1, 3, 2024, 1, 5)");
+        inJournal("6283", [&] {
+            pickDate(kTuesday);
+            ASSERT_EQ(rowCount(), 1);
+            // Another copy moves the record, its cells kept in step, while this list shows it.
+            db->exec(QStringLiteral("update accounts_dep.smena set w_id=%1, smena=%2, data='%3.03.2024' where id=%4")
+                         .arg(c.worker)
+                         .arg(c.shift)
+                         .arg(c.day)
+                         .arg(id));
+            db->exec("update accounts_dep.h_tabel set d5=NULL");
+            db->exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena, d%1) values (%2, 3, 2024, %3, "
+                                    "5) on conflict (year, month, w_id, smena) where smena > 0 do update set d%1=5")
+                         .arg(c.day)
+                         .arg(c.worker)
+                         .arg(c.shift));
+            messages->answerYes();
+            Form1->Button3->click();
+            EXPECT_EQ(rowCount(), 0);
+        });
+        EXPECT_EQ(messages->count(), 1);  // the question only
+        messages->clear();
+        EXPECT_EQ(db->scalar("select count(*) from accounts_dep.smena").toInt(), 0);
+        // No cell keeps the hours of the record that is gone.
+        EXPECT_EQ(db->scalar("select count(*) from accounts_dep.h_tabel where d5 is not null or d6 is not null").toInt(), 0);
+    }
+}
+
+TEST_F(JournalTest, DeletingARecordAnotherCopyDeletedFirstIsNoError)
+{
+    const int id = addRecord(kTuesday, 1, 1, 10, 20, 5);
+    inJournal("6283", [&] {
+        pickDate(kTuesday);
+        db->exec(QStringLiteral("delete from accounts_dep.smena where id=%1").arg(id));
+        messages->answerYes();
+        Form1->Button3->click();
+        EXPECT_EQ(rowCount(), 0);
+    });
+    EXPECT_EQ(messages->count(), 1);  // the question only
+    EXPECT_EQ(db->scalar("select count(*) from accounts_dep.h_tabel").toInt(), 0);
+}

@@ -141,7 +141,14 @@ TEST(ProductionRecord, StatementsOfTheJournalAndTheDayCell)
     const ProductionDay day{12, 3, QDate(2024, 3, 5)};
     const std::pair<QString, const char*> cases[] = {
         {DeleteRecordSql(81), "delete from accounts_dep.smena where id=81"},
-        {RecordPlaceForUpdateSql(81), "select w_id, smena, data from accounts_dep.smena where id=81 for update"},
+        {LockedRecordSql(81), "select w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time from accounts_dep.smena "
+                              "where id=81 for update"},
+        {RecordForDialogSql(81),
+         "select smena.id, smena.w_id, smena.i_id, smena.o_id, smena.cena, smena.kol_vo, smena.brak, smena.data, smena.smena, "
+         "smena.color, smena.time, person.s_caption fio, izdel.marka, vid_oper.vid, oper.naimen from accounts_dep.smena "
+         "left join cmn_contractor.person person on person.id=smena.w_id left join accounts_dep.izdel on izdel.id=smena.i_id "
+         "left join accounts_dep.oper on oper.id=smena.o_id left join accounts_dep.vid_oper on vid_oper.id=oper.vid "
+         "where smena.id=81"},
         {LowestNormPriceSql(56), "select min(price) as cena from accounts_dep.norm where o_id=56"},
         {ProductMarkSql(34), "select marka from accounts_dep.izdel where id=34"},
         {DayRowCountSql(day), "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=12 and smena=3 and month=3 and year=2024"},

@@ -392,3 +392,17 @@ TEST_F(RecordDialogTest, LeavingTheHoursOrQuantityEmptyPutsZeroBack)
     EXPECT_EQ(recordValue(lastRecord(), "time").toInt(), 0);
     EXPECT_FALSE(recordValue(lastRecord(), "time").isNull());
 }
+
+TEST_F(RecordDialogTest, ASumTooLargeToShowIsShownEmptyNeverInf)
+{
+    db->exec("update accounts_dep.norm set price=1e300 where o_id=22");
+    inClerksJournal([&] {
+        workingDay();
+        adding([&] {
+            fill(1, 22, 2147483647, 0, 8);
+            EXPECT_EQ(Form11->Edit7->text(), "1e+300");
+            EXPECT_EQ(Form11->Edit9->text(), "");
+            cancel();
+        });
+    });
+}

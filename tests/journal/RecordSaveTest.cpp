@@ -142,11 +142,14 @@ TEST_F(RecordDialogTest, NumbersTheRecordCannotHoldAreRefused)
         {"rejects beyond a smallint", "40000", "32768", "8", "1", "В поле \"Брак\" должно быть целое число не больше 32767."},
         {"quantity beyond an integer", "2147483648", "0", "8", "1",
          "В поле \"Кол-во\" должно быть целое число не больше 2147483647."},
+        {"hours beyond a day", "3", "0", "25", "1", "В поле \"Время\" должно быть целое число не больше 24."},
+        {"hours that would overflow the day cell", "3", "0", "2147483647", "1",
+         "В поле \"Время\" должно быть целое число не больше 24."},
         {"hours beyond an integer", "3", "0", "99999999999999999999999", "1",
-         "В поле \"Время\" должно быть целое число не больше 2147483647."},
+         "В поле \"Время\" должно быть целое число не больше 24."},
         {"colour beyond an integer", "3", "0", "8", "2147483648",
          "В поле \"Цвет\" должно быть целое число не больше 2147483647."},
-        {"the largest numbers", "2147483647", "32767", "2147483647", "2147483647", nullptr},
+        {"the largest numbers", "2147483647", "32767", "24", "2147483647", nullptr},
     };
     inClerksJournal([&] {
         for (const Case& c : cases) {
@@ -172,6 +175,7 @@ TEST_F(RecordDialogTest, NumbersTheRecordCannotHoldAreRefused)
     });
     EXPECT_EQ(recordValue(lastRecord(), "kol_vo").toLongLong(), 2147483647);
     EXPECT_EQ(recordValue(lastRecord(), "brak").toInt(), 32767);
+    EXPECT_EQ(recordValue(lastRecord(), "time").toInt(), 24);
 }
 
 TEST_F(RecordDialogTest, DuplicatesAreRecordsOfTheSameWorkerOperationDateShiftAndColour)

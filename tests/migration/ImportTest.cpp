@@ -127,6 +127,20 @@ TEST_F(ImportTest, ARefusedRowLeavesEverythingAsItWas)
          "(103, 1, "
          "10, 20, 1, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'принято', NULL)",
          "таблица smena старой базы, запись id=103", "character(2)"},
+        // Values the program never writes, refused by the schema's checks.
+        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
+         "(103, 1, 10, 20, 5, 6, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)",
+         "таблица smena старой базы, запись id=103", "smena_quantity_check"},
+        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
+         "(103, 1, 10, 20, 5, 0, 1, '2024-03-05 00:00:00', 1, 0, NULL, 'no', NULL)",
+         "таблица smena старой базы, запись id=103", "column \"time\""},
+        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
+         "(103, 1, 10, 20, 5, 0, 9, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)",
+         "таблица smena старой базы, запись id=103", "smena_shift_check"},
+        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 1, 13, 1, 2024, 8)",
+         "таблица H_TABEL старой базы, запись id=3", "h_tabel_month_check"},
+        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 1, 3, 1, 2024, -8)",
+         "таблица H_TABEL старой базы, запись id=3", "h_tabel_hours_check"},
     };
     fillLegacyWorkshop();
     fillProgramData();
@@ -146,7 +160,9 @@ TEST_F(ImportTest, ARefusedRowLeavesEverythingAsItWas)
         EXPECT_TRUE(m.text.endsWith(QStringLiteral("\nДанные не изменены.")));
         EXPECT_EQ(contents(), before);
         EXPECT_FALSE(Form1->Import.PGSQL.isOpen());
-        legacy->exec("delete from OPER where ID=23; delete from IZDEL where ID=13; delete from smena where ID=103");
+        legacy->exec(
+            "delete from OPER where ID=23; delete from IZDEL where ID=13; delete from smena where ID=103; "
+            "delete from H_TABEL where id=3");
     }
 }
 
@@ -181,8 +197,8 @@ TEST_F(ImportTest, SequencesContinueAfterTheImportedIds)
         {"insert into accounts_dep.vid_oper (vid) values ('Новый вид') returning id", 3},
         {"insert into accounts_dep.workers (fio) values ('Новый') returning id", 6},
         {"insert into accounts_dep.person (fio) values ('Новый Н.Н.') returning id", 6},
-        {"insert into accounts_dep.smena (w_id, i_id, o_id, data, smena) values (1, 10, 20, '05.03.2024', 1) returning "
-         "id",
+        {"insert into accounts_dep.smena (w_id, i_id, o_id, data, smena, time) values (1, 10, 20, '05.03.2024', 1, 8) "
+         "returning id",
          103},
     };
     for (const Case& c : cases)

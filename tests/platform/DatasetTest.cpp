@@ -3,6 +3,7 @@
 #include "platform/data/Query.h"
 
 #include <QSignalSpy>
+#include <limits>
 
 using db::FieldType;
 
@@ -239,6 +240,44 @@ TEST_F(DatasetTest, EditingARowAnotherCopyDeletedIsRefused)
     EXPECT_THROW(norms.post(), db::DbError);
 }
 
+TEST_F(DatasetTest, AValueAnotherCopyChangedMeanwhileIsNotOverwritten)
+{
+    database->exec("insert into accounts_dep.norm(o_id, norma, prize, price) values (7777, 100, 5, 0.1)");
+    struct Case {
+        const char* name;
+        const char* otherCopy;  // what another copy writes after the row was read
+        bool written;           // whether this copy's new price is stored
+        double price;           // the price then stored
+        int norma;              // and the norm
+    };
+    const Case cases[] = {
+        {"the same column", "update accounts_dep.norm set price=0.3 where norma=100", false, 0.3, 100},
+        {"another column of the row", "update accounts_dep.norm set norma=200 where norma=100", true, 7.25, 200},
+        {"nothing", "select 1", true, 7.25, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->exec("update accounts_dep.norm set norma=100, price=0.1 where o_id=7777 and prize=5");
+        db::Table norms(*connection, "accounts_dep.norm");
+        norms.open();
+        ASSERT_TRUE(norms.locate("prize", 5));
+        database->exec(c.otherCopy);
+        norms.edit();
+        norms.field("price").setValue(7.25);
+        if (c.written) {
+            norms.post();
+        } else {
+            EXPECT_THROW(norms.post(), db::RowChanged);
+            // Nothing stays edited; the row shows what the other copy stored.
+            EXPECT_EQ(norms.state(), db::Dataset::State::Browse);
+            EXPECT_EQ(norms.field("price").asFloat(), c.price);
+        }
+        const QVariantList stored = database->rows("select price, norma from accounts_dep.norm where prize=5").value(0);
+        EXPECT_EQ(stored.value(0).toDouble(), c.price);
+        EXPECT_EQ(stored.value(1).toInt(), c.norma);
+    }
+}
+
 TEST_F(DatasetTest, ValuesTypedIntoFieldsMustFitTheirType)
 {
     db::Table norms(*connection, "accounts_dep.norm");
@@ -251,6 +290,32 @@ TEST_F(DatasetTest, ValuesTypedIntoFieldsMustFitTheirType)
     norms.post();
     EXPECT_EQ(norms.field("price").asFloat(), 12.5);
     EXPECT_EQ(database->scalar(QString("select norma from accounts_dep.norm where id=%1").arg(norms.field("id").asInteger())).toInt(), 40);
+}
+
+TEST_F(DatasetTest, NoNumberFieldTakesNanOrInfinityAndAFieldsMinimumHolds)
+{
+    db::Table norms(*connection, "accounts_dep.norm");
+    norms.setMinimum("price", 0);
+    norms.open();
+    norms.edit();
+    for (const char* typed : {"nan", "NaN", "inf", "-inf", "Infinity", "1e999"}) {
+        try {
+            norms.field("price").setValue(QString::fromLatin1(typed));
+            ADD_FAILURE() << typed << " was taken";
+        } catch (const db::ValueError& e) {
+            EXPECT_EQ(e.expected(), QString::fromUtf8("число не меньше 0")) << typed;
+        }
+    }
+    EXPECT_THROW(norms.field("prize").setValue(std::numeric_limits<double>::quiet_NaN()), db::ValueError);
+    try {
+        norms.field("price").setValue(QString("-0,5"));
+        ADD_FAILURE() << "a negative price was taken";
+    } catch (const db::ValueError& e) {
+        EXPECT_EQ(e.value(), "-0,5");
+    }
+    norms.field("price").setValue(QString("0"));
+    norms.post();
+    EXPECT_EQ(norms.field("price").asFloat(), 0.0);
 }
 
 TEST_F(DatasetTest, QueryRowsCanBeWrittenThroughTheirTable)

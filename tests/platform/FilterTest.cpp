@@ -92,6 +92,27 @@ TEST(Filter, QuotedSearchTextStaysText)
     EXPECT_FALSE(matches("fio like " + db::filterQuote(QString::fromUtf8("' or id=12 or fio like '%")), worker));
 }
 
+TEST(Filter, ACharacterOutsideTheBasicPlaneIsMatchedWhole)
+{
+    // Such a character is two UTF-16 units: a search that split it never matched and warned on
+    // every keystroke.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    const Row team{{"fio", QString::fromUtf8("Бригада 🔧 №2")}};
+    struct Case {
+        const char* typed;
+        bool matches;
+    };
+    const Case cases[] = {{"Бригада 🔧", true}, {"бригада 🔧 №2", true}, {"Бригада 🔨", false}, {"🔧", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(matches("fio like " + db::filterQuote(QString::fromUtf8(c.typed) + "%"), team), c.matches) << c.typed;
+    EXPECT_TRUE(matches("fio like " + db::filterQuote(QString::fromUtf8("%🔧%")), team));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 TEST(Filter, LikeMatchesPiecesBetweenWildcardsInOrder)
 {
     struct Case {

@@ -2,6 +2,7 @@
 #include "platform/data/Values.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Values, DisplayMasksAndGeneralFormat)
 {
@@ -22,6 +23,21 @@ TEST(Values, DisplayMasksAndGeneralFormat)
     EXPECT_EQ(db::floatToStr(2.4 * 10), "24");
     EXPECT_EQ(db::floatToStr(12.5 * 2 * 1.2), "30");
     EXPECT_EQ(db::floatToStr(0), "0");
+}
+
+TEST(Values, NanAndInfinityAreNeverShownNorReadAsNumbers)
+{
+    const double huge = 1e300 * 2147483647.0;  // a sum beyond a double
+    EXPECT_EQ(db::floatToStr(huge), "");
+    EXPECT_EQ(db::floatToStr(std::numeric_limits<double>::quiet_NaN()), "");
+    EXPECT_EQ(db::formatFloat("#0.00", -huge), "");
+    EXPECT_EQ(db::displayText(QVariant(huge), "#0.00#"), "");
+    EXPECT_EQ(db::displayText(QVariant(huge)), "");
+    for (const char* text : {"nan", "inf", "-inf", "Infinity"}) {
+        EXPECT_EQ(db::toFloat(QVariant(QString::fromLatin1(text))), 0.0) << text;
+        EXPECT_EQ(db::toLargeInt(QVariant(QString::fromLatin1(text))), 0) << text;
+    }
+    EXPECT_EQ(db::toLargeInt(QVariant(huge)), 0);
 }
 
 TEST(Values, DatesAreReadDayFirst)
@@ -57,4 +73,22 @@ TEST(Values, ServerMessagesLoseTheDriverDecorations)
     EXPECT_EQ(e.text(), "duplicate key value violates unique constraint \"t_pkey\"\nKey (id)=(1) already exists.");
     EXPECT_EQ(e.constraintName(), "t_pkey");
     EXPECT_EQ(db::DbError::fromDriver("", "QODBC: Unable to connect").text(), "QODBC: Unable to connect");
+}
+
+TEST(Values, EveryTailOfTheDriverIsStripped)
+{
+    struct Case {
+        const char* driverText;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"ERROR: invalid input syntax for type integer: \"x\";\nError while preparing parameters", "invalid input syntax for type integer: \"x\""},
+        {"ERROR: value too long; Error while preparing parameters ", "value too long"},
+        {"FATAL: terminating connection due to administrator command;\nThe connection has been lost ",
+         "terminating connection due to administrator command"},
+        {"ERROR: x;\nError while executing the query;\nError while preparing parameters", "x"},
+        {"ERROR: a; b", "a; b"},  // the server's own ";" stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::DbError::cleanServerText(QString::fromUtf8(c.driverText)), QString::fromUtf8(c.shown)) << c.driverText;
 }

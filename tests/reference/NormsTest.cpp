@@ -218,8 +218,68 @@ TEST_F(NormsTest, ANormValueThatIsNoNumberIsSaidAndNothingIsStored)
         QTest::keyClick(Form22->DBGrid1->cellEditor(), Qt::Key_Escape);
         EXPECT_FALSE(Form22->isShowing());
     });
-    EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8("Значение «12.5.1» не подходит для столбца «Цена»: нужно число.")});
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8("Значение «12.5.1» не подходит для столбца «Цена»: нужно число не меньше 0.")});
     EXPECT_EQ(norms("o_id=56 and norma=100 and price=12.5"), 1);
+}
+
+TEST_F(NormsTest, APriceAnotherCopyChangedMeanwhileIsNotOverwrittenAndShownAnew)
+{
+    inNorms(56, [&] {
+        // The other copy prices the norm 100 anew while this window shows it.
+        db->exec("update accounts_dep.norm set price=13 where o_id=56 and norma=100");
+        QLineEdit* editor = typeIntoCell(0, 1, "9");
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        EXPECT_EQ(messages->texts(),
+                  QStringList{QString::fromUtf8("Запись изменена другим пользователем: изменение не сохранено, показаны её новые "
+                                                "значения.")});
+        EXPECT_EQ(Form22->DBGrid1->cellText(0, 1), "13,00");
+        // Typed again over what is shown, the price is stored.
+        editor = typeIntoCell(0, 1, "9");
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        Form22->Button1->click();
+    });
+    EXPECT_EQ(messages->count(), 1);
+    EXPECT_EQ(norms("o_id=56 and norma=100 and price=9"), 1);
+}
+
+TEST_F(NormsTest, NanInfinityAndNegativeNormsPricesAndBonusesAreRefusedWithTheColumnsMessage)
+{
+    struct Case {
+        int column;
+        const char* typed;
+        const char* message;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {1, "nan", "Значение «nan» не подходит для столбца «Цена»: нужно число не меньше 0."},
+        {1, "inf", "Значение «inf» не подходит для столбца «Цена»: нужно число не меньше 0."},
+        {1, "-inf", "Значение «-inf» не подходит для столбца «Цена»: нужно число не меньше 0."},
+        {1, "-5", "Значение «-5» не подходит для столбца «Цена»: нужно число не меньше 0."},
+        {0, "-1", "Значение «-1» не подходит для столбца «Норматив»: нужно целое число не меньше 0."},
+        {2, "-2", "Значение «-2» не подходит для столбца «Премия, %»: нужно целое число не меньше 0."},
+        {2, "nan", "Значение «nan» не подходит для столбца «Премия, %»: нужно целое число не меньше 0."},
+        {1, "0", nullptr},
+    };
+    inNorms(56, [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            messages->clear();
+            QLineEdit* editor = typeIntoCell(0, c.column, QString::fromUtf8(c.typed));
+            ASSERT_TRUE(editor);
+            QTest::keyClick(editor, Qt::Key_Tab);
+            if (c.message)
+                EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(c.message)});
+            else
+                EXPECT_EQ(messages->count(), 0);
+        }
+        Form22->Button1->click();
+    });
+    // Nothing refused reached the table; the price 0 did.
+    EXPECT_EQ(norms("o_id=56 and norma=100 and price=0 and prize is not distinct from (select prize from accounts_dep.norm "
+                    "where o_id=56 and norma=100)"),
+              1);
+    EXPECT_EQ(norms("price < 0 or price = 'NaN' or price = 'Infinity' or norma < 0 or prize < 0"), 0);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ TEST(ReferenceStatements, Workers)
         {UpdateWorkerSql(17, "О'Нил", ""),
          "UPDATE accounts_dep.person SET fio='О''Нил', s_staffpos_hl='' where accounts_dep.person.id=17"},
         {DeleteWorkerSql(17), "delete from accounts_dep.person where id =17"},
+        {WorkerRowSql(17), "select id, fio, s_staffpos_hl from accounts_dep.person where id=17"},
+        {LockedWorkerSql(17), "select id, fio, s_staffpos_hl from accounts_dep.person where id=17 for update"},
         // A typed text never reaches the statement as a placeholder of the builder.
         {InsertWorkerSql("%2 %1", "%1"), "INSERT INTO accounts_dep.person (fio, s_staffpos_hl)VALUES('%2 %1', '%1')"},
     });
@@ -45,6 +47,9 @@ TEST(ReferenceStatements, Products)
         {UpdateProductSql(40, "КР-12", "0.25", 3),
          "UPDATE cmn_gds_and_srv.gds_and_srv SET s_caption='КР-12', s_description='', id_msm_bs=6, massa=0.25, "
          "id_class_item=3 where id=40"},
+        {ProductRowSql(40), "select id, marka, massa, id_class_item from accounts_dep.izdel where id=40"},
+        {LockedProductSql(40), "select id, s_caption as marka, massa::numeric(28,6) as massa, id_class_item from "
+                               "cmn_gds_and_srv.gds_and_srv where id=40 for update"},
     });
     EXPECT_EQ(DeleteProductSql(40, true, true, true),
               (QStringList{"delete from accounts_dep.smena s where s.i_id =40",
@@ -67,6 +72,10 @@ TEST(ReferenceStatements, KindsOperationsAndNorms)
         {InsertOperationSql(key), "insert into accounts_dep.oper(vid, naimen, i_id, cena_new)values (5, 1, 34, 0)"},
         {OperationIdSql(key), "select id from accounts_dep.oper where vid=5 and naimen=1 and i_id=34"},
         {UpdateOperationSql(77, key), "update accounts_dep.oper set vid=5, naimen=1,  i_id=34 where id=77"},
+        {OperationRowSql(77), "select oper.id, izdel.marka, vid_oper.vid, oper.naimen, oper.i_id, oper.vid as oper_vid from "
+                              "accounts_dep.oper left join accounts_dep.izdel on izdel.id=oper.i_id left join "
+                              "accounts_dep.vid_oper on vid_oper.id=oper.vid where oper.id=77"},
+        {LockedOperationSql(77), "select id, vid as oper_vid, naimen, i_id from accounts_dep.oper where id=77 for update"},
         {InsertFirstNormSql(77, "12.5"), "insert into accounts_dep.norm(o_id, norma, prize, price) values (77, 0, 0, 12.5)"},
         {NormCountSql(77), "select count(*) as cnt from accounts_dep.norm where o_id=77"},
     });

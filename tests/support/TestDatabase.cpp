@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -159,6 +160,25 @@ TestDatabase::~TestDatabase()
 QString TestDatabase::connectionString() const
 {
     return ConnectionStringFor(m_name, QString::fromLatin1(kServer));
+}
+
+void TestDatabase::endSession(int backendPid)
+{
+    exec(QStringLiteral("select pg_terminate_backend(%1)").arg(backendPid));
+    const QString alive = QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(backendPid);
+    for (int i = 0; i < 200 && scalar(alive).toInt() > 0; ++i)
+        QThread::msleep(25);
+}
+
+void TestDatabase::relaxRecordChecks()
+{
+    exec(QStringLiteral(
+        "alter table accounts_dep.smena alter column data drop not null, alter column smena drop not null, "
+        "alter column w_id drop not null, alter column time drop not null, drop constraint smena_shift_check, "
+        "drop constraint smena_quantity_check, drop constraint smena_time_check, drop constraint smena_price_check;"
+        "alter table accounts_dep.fatigue alter column d_date drop not null, alter column id_p drop not null, "
+        "alter column cnt drop not null, drop constraint fatigue_period_check, drop constraint fatigue_hours_check, "
+        "drop constraint fatigue_price_check, drop constraint fatigue_flags_check"));
 }
 
 void TestDatabase::closeProbe()

@@ -23,6 +23,15 @@ public:
     QVariant scalar(const QString& sql);
     QList<QVariantList> rows(const QString& sql);
 
+    // Ends a session of this database from the server's side, as a server restart or a network
+    // drop ends it for the program, and waits until it is gone.
+    void endSession(int backendPid);
+
+    // Drops the schema's checks of the records' values (smena, fatigue), as in a database
+    // written before them: rows the program never writes (no hours, no date or worker, a night
+    // flag 2) can then be set up, to show that what reads such rows does not stop on them.
+    void relaxRecordChecks();
+
     // Closes the probe connection (a test that wants the database to itself).
     void closeProbe();
 

@@ -66,6 +66,7 @@ TEST_F(MonthSheetTest, AMonthWithoutHouseholdRecordsLosesItsHouseholdRowsOnly)
 
 TEST_F(MonthSheetTest, RecordsWithoutGroupNightFlagOrHoursDoNotStopTheRebuild)
 {
+    db->relaxRecordChecks();  // rows a database written before the schema's checks may hold
     addHousehold({2024, 3, 5}, 1, kHouseholdWorks, 5, 4, 100, QVariant());  // no night flag: day work
     addHousehold({2024, 3, 5}, 1, kHouseholdWorks, 5, 1, 100, 0);
     addHousehold({2024, 3, 6}, 1, kHouseholdWorks, 0, 3);                  // no group

@@ -22,6 +22,7 @@ void rebuild()
 
 TEST_F(ShiftSheetTest, TheRebuildWritesEveryShiftsHoursAndLeavesTheRestAlone)
 {
+    db->relaxRecordChecks();  // a record without hours, as a database written before the schema's checks may hold
     addRecord({2024, 3, 5}, 1, 1, 5);
     addRecord({2024, 3, 5}, 1, 1, 3);  // two records of a day: their sum
     addRecord({2024, 3, 31}, 2, 1, 8);

@@ -48,8 +48,27 @@ void Connection::open()
     db.setDatabaseName(odbcDatabaseName(m_connectionString));
     if (!db.open())
         throw errorOf(db);
+    m_lost = false;
     for (const QString& statement : m_sessionStatements)
         execute(statement);
+}
+
+void Connection::reconnect()
+{
+    try {
+        open();
+    } catch (const DbError&) {
+        close();
+        m_lost = true;
+        throw ConnectionLost::notRestored();
+    }
+}
+
+bool Connection::isLost() const
+{
+    if (m_lost)
+        return true;
+    return QSqlDatabase::contains(m_name) && connectionIsDead(QSqlDatabase::database(m_name, false));
 }
 
 void Connection::close()
@@ -68,21 +87,29 @@ bool Connection::isOpen() const
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
-QSqlDatabase Connection::database() const
+QSqlDatabase Connection::database()
 {
     if (!QSqlDatabase::contains(m_name))
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!db.isOpen())
+    if (!m_lost && db.isOpen() && !connectionIsDead(db))
+        return db;
+    if (!m_lost && !db.isOpen())
         throw DbError(QStringLiteral("Нет подключения к базе данных"));
-    return db;
+    m_lost = true;
+    // Within the action that met the loss nothing goes on: its transaction is gone with the
+    // session, and statements after it would run outside of it.
+    if (m_depth > 0)
+        throw ConnectionLost::metByAction();
+    reconnect();
+    return QSqlDatabase::database(m_name, false);
 }
 
 int Connection::execute(const QString& sql)
 {
     QSqlQuery q(database());
     if (!q.exec(sql))
-        throw errorOf(q);
+        raiseErrorOf(q);
     return q.numRowsAffected();
 }
 
@@ -104,7 +131,7 @@ void Connection::takeLock(const QString& statement, const QString& key)
     q.prepare(statement);
     q.addBindValue(key);
     if (!q.exec())
-        throw errorOf(q);
+        raiseErrorOf(q);
 }
 
 void Connection::begin()
@@ -112,7 +139,7 @@ void Connection::begin()
     if (m_depth == 0) {
         QSqlDatabase db = database();
         if (!db.transaction())
-            throw errorOf(db);
+            raiseErrorOf(db);
         m_rollbackOnly = false;
     }
     ++m_depth;
@@ -134,6 +161,14 @@ void Connection::finish(bool commit)
         return;
     const bool rollback = m_rollbackOnly;
     m_rollbackOnly = false;
+    if (m_lost || connectionIsDead(db)) {
+        // The session and its transaction are gone; the driver would report a commit as done.
+        m_lost = true;
+        db.rollback();
+        if (commit)
+            throw ConnectionLost::metByAction();
+        return;
+    }
     if (rollback) {
         db.rollback();
         if (commit)
@@ -141,9 +176,12 @@ void Connection::finish(bool commit)
         return;
     }
     if (!db.commit()) {
-        const DbError e = errorOf(db);
-        db.rollback();
-        throw e;
+        try {
+            raiseErrorOf(db);
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
     }
 }
 

@@ -24,10 +24,19 @@ public:
     void close();
     bool isOpen() const;
 
+    // Whether the connection was lost (a server restart, a network drop) and not opened again yet.
+    // The next action that needs the server opens it again, with the session statements; the
+    // action that met the loss got a ConnectionLost and went no further. Nothing is run again by
+    // itself: an action that may have written is the user's to repeat.
+    bool isLost() const;
+
     // Runs one statement without a result; returns the number of rows it touched.
     int execute(const QString& sql);
 
-    QSqlDatabase database() const;
+    // The open connection for a statement. A lost connection is opened again here when no
+    // transaction is under way (ConnectionLost when that fails); inside a transaction the loss
+    // ends the action with ConnectionLost.
+    QSqlDatabase database();
 
     // A scope that runs its statements in one transaction: committed by commit(), rolled back
     // when the scope ends without it. Scopes nest: an inner scope joins the outer transaction,
@@ -59,12 +68,14 @@ private:
     void takeLock(const QString& statement, const QString& key);
     void begin();
     void finish(bool commit);
+    void reconnect();
 
     QString m_name;
     QString m_connectionString;
     QStringList m_sessionStatements;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    bool m_lost = false;
 };
 
 }  // namespace db

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 
 namespace db {
 
@@ -118,8 +119,11 @@ QVariant convertForField(const QVariant& value, FieldType type, const QString& f
     case FieldType::Integer:
     case FieldType::LargeInt:
     case FieldType::Boolean: {
-        if (!isText)
+        if (!isText) {
+            if (fieldTypeOf(value.metaType()) == FieldType::Float && !std::isfinite(value.toDouble()))
+                throw refuse();
             return type == FieldType::Integer ? QVariant(int(toLargeInt(value))) : QVariant(toLargeInt(value));
+        }
         if (text.isEmpty())
             return typedNull(type);
         bool ok = false;
@@ -130,13 +134,17 @@ QVariant convertForField(const QVariant& value, FieldType type, const QString& f
     }
     case FieldType::Float:
     case FieldType::Decimal: {
-        if (!isText)
+        if (!isText) {
+            if (!std::isfinite(toFloat(value)))
+                throw refuse();
             return QVariant(toFloat(value));
+        }
         if (text.isEmpty())
             return typedNull(type);
         bool ok = false;
         const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok)
+        // "nan" and "inf" read as numbers to the C library; no column of the program holds one.
+        if (!ok || !std::isfinite(d))
             throw refuse();
         return QVariant(d);
     }
@@ -503,11 +511,29 @@ void Dataset::setUpdateTable(const QString& table, const QString& keyField)
     m_keyField = keyField;
 }
 
+void Dataset::setMinimum(const QString& fieldName, double minimum)
+{
+    m_minimums.insert(fieldName.toLower(), minimum);
+}
+
 void Dataset::setBufferValue(int column, const QVariant& value)
 {
     if (m_state != State::Edit && m_state != State::Insert)
         throw DbError(QStringLiteral("Набор данных не находится в режиме редактирования"));
-    m_buffer[column] = convertForField(value, m_columns[column].type, m_columns[column].name);
+    const Column& c = m_columns[column];
+    const auto minimum = m_minimums.constFind(c.name.toLower());
+    const bool whole = c.type == FieldType::Integer || c.type == FieldType::LargeInt;
+    QVariant converted;
+    try {
+        converted = convertForField(value, c.type, c.name);
+    } catch (const ValueError&) {
+        if (minimum == m_minimums.constEnd())
+            throw;
+        throw ValueError(value.toString(), c.name, whole, false, *minimum);
+    }
+    if (minimum != m_minimums.constEnd() && !isNullValue(converted) && toFloat(converted) < *minimum)
+        throw ValueError(value.toString(), c.name, whole, false, *minimum);
+    m_buffer[column] = converted;
     m_modifiedColumns.insert(column);
     emit rowChanged(currentRow());
 }
@@ -562,11 +588,11 @@ Dataset::Returned Dataset::writeBack(const QString& sql, const QVariantList& val
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q.prepare(sql))
-        throw errorOf(q);
+        raiseErrorOf(q);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw errorOf(q);
+        raiseErrorOf(q);
     Returned returned;
     if (q.isSelect() && q.next()) {
         const QSqlRecord r = q.record();
@@ -637,9 +663,20 @@ void Dataset::post()
         for (const QString& c : columns)
             assignments << c + QStringLiteral("=?");
         values << key;
-        const QString sql = QStringLiteral("update %1 set %2 where %3=? returning *")
-                                .arg(m_updateTable, assignments.join(QStringLiteral(", ")), m_keyField);
-        const Returned returned = writeBack(sql, values, true);
+        // The row is written only while the columns being changed still hold what was read: a
+        // value another user stored meanwhile is never overwritten unseen. Columns not changed
+        // here are not named, so another user's change of those stays as it is.
+        QStringList held;
+        for (int c : ordered) {
+            held << m_columns[c].name + QStringLiteral(" is not distinct from ?");
+            values << m_rows[m_view[m_cur]][c];
+        }
+        const QString sql = QStringLiteral("update %1 set %2 where %3=? and %4 returning *")
+                                .arg(m_updateTable, assignments.join(QStringLiteral(", ")), m_keyField,
+                                     held.join(QStringLiteral(" and ")));
+        const Returned returned = writeBack(sql, values, false);
+        if (returned.names.isEmpty())
+            throwRowChangedMeanwhile(key);
         m_rows[m_view[m_cur]] = m_buffer;
         storeReturned(m_view[m_cur], returned);
     }
@@ -647,6 +684,22 @@ void Dataset::post()
     m_buffer.clear();
     m_modifiedColumns.clear();
     emit rowChanged(m_cur);
+}
+
+void Dataset::throwRowChangedMeanwhile(const QVariant& key)
+{
+    // Nothing was written: the edit is dropped and the row shown as it is now.
+    const Returned now = writeBack(QStringLiteral("select * from %1 where %2=?").arg(m_updateTable, m_keyField), {key}, false);
+    m_state = State::Browse;
+    m_buffer.clear();
+    m_modifiedColumns.clear();
+    if (now.names.isEmpty()) {
+        dropCurrentRow();
+        throw DbError(QStringLiteral("Запись удалена другим пользователем: изменение не сохранено."));
+    }
+    storeReturned(m_view[m_cur], now);
+    emit rowChanged(m_cur);
+    throw RowChanged(QStringLiteral("Запись изменена другим пользователем: изменение не сохранено, показаны её новые значения."));
 }
 
 void Dataset::cancel()
@@ -683,7 +736,11 @@ void Dataset::remove()
     if (isNullValue(key))
         throw DbError(QStringLiteral("У записи нет ключа %1").arg(m_keyField));
     writeBack(QStringLiteral("delete from %1 where %2=?").arg(m_updateTable, m_keyField), {key}, false);
+    dropCurrentRow();
+}
 
+void Dataset::dropCurrentRow()
+{
     const int removed = m_view[m_cur];
     m_rows.erase(m_rows.begin() + removed);
     m_view.erase(m_view.begin() + m_cur);

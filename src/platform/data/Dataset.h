@@ -3,6 +3,7 @@
 #include "Filter.h"
 #include "Values.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -105,6 +106,9 @@ public:
     void cancel();
     void remove();
     bool modified() const { return !m_modifiedColumns.isEmpty(); }
+    // The least value a number field takes (a price, a norm): less is refused as a value that
+    // does not fit the field, with that least value in the message.
+    void setMinimum(const QString& fieldName, double minimum);
     // Runs at the start of every post, while the row is still being edited or inserted, so
     // that fields the user does not type (the owner of a new row) can be set on every path
     // that stores it.
@@ -148,6 +152,9 @@ private:
         std::vector<QVariant> values;
     };
     Returned writeBack(const QString& sql, const QVariantList& values, bool expectRow);
+    [[noreturn]] void throwRowChangedMeanwhile(const QVariant& key);
+    // Takes the current row out of the snapshot (deleted here or by another user).
+    void dropCurrentRow();
     void storeReturned(int row, const Returned& returned);
 
     Connection& m_connection;
@@ -170,6 +177,7 @@ private:
     QSet<int> m_modifiedColumns;
     int m_curBeforeInsert = -1;
     std::function<void()> m_beforePost;
+    QHash<QString, double> m_minimums;  // by field name in lower case
 };
 
 }  // namespace db

@@ -6,20 +6,39 @@ namespace db {
 
 DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
-ValueError::ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date)
+ValueError::ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date,
+                       std::optional<double> minimum)
     : DbError(QStringLiteral("\"%1\" не является допустимым значением поля %2").arg(value, fieldName)),
       m_value(value),
       m_fieldName(fieldName),
       m_wholeNumber(wholeNumber),
-      m_date(date)
+      m_date(date),
+      m_minimum(minimum)
 {
+}
+
+ConnectionLost ConnectionLost::metByAction(const QString& sqlState)
+{
+    ConnectionLost lost(QStringLiteral("Связь с сервером базы данных потеряна: действие не выполнено. "
+                                       "Повторите его — программа подключится заново."));
+    lost.setSqlState(sqlState);
+    return lost;
+}
+
+ConnectionLost ConnectionLost::notRestored()
+{
+    return ConnectionLost(QStringLiteral("Нет связи с сервером базы данных: действие не выполнено. "
+                                         "Повторите его, когда связь восстановится."));
 }
 
 QString ValueError::expected() const
 {
     if (m_date)
         return QStringLiteral("дата");
-    return m_wholeNumber ? QStringLiteral("целое число") : QStringLiteral("число");
+    const QString number = m_wholeNumber ? QStringLiteral("целое число") : QStringLiteral("число");
+    if (!m_minimum)
+        return number;
+    return number + QStringLiteral(" не меньше ") + QString::number(*m_minimum, 'g', 15);
 }
 
 namespace {
@@ -53,9 +72,12 @@ QString DbError::constraintName() const
 QString DbError::cleanServerText(const QString& databaseText)
 {
     QString text = databaseText.trimmed();
-    // psqlODBC appends its own sentence after the server's message.
-    static const QRegularExpression tail(QStringLiteral(";?\\s*Error while (executing|preparing) the query\\s*$"));
-    text.remove(tail);
+    // psqlODBC appends sentences of its own after the server's message ("; Error while preparing
+    // parameters", "; The connection has been lost").
+    static const QRegularExpression tail(
+        QStringLiteral(";?\\s*(Error while [A-Za-z ]+|The connection has been lost)\\s*$"));
+    while (text.contains(tail))
+        text.remove(tail);
     static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|ОШИБКА|ВАЖНО):\\s*"));
     text.remove(severity);
     static const QRegularExpression detail(QStringLiteral("\\n(DETAIL|HINT|CONTEXT|ПОДРОБНОСТИ|ПОДСКАЗКА|КОНТЕКСТ):\\s*"));

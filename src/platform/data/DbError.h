@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -39,20 +40,44 @@ public:
     using Wording = std::function<QString(const DbError&)>;
     static void setWording(Wording wording);
 
+protected:
+    void setSqlState(const QString& state) { m_sqlState = state; }
+
 private:
     QString m_text;
     QString m_serverText;  // kept when the program words the text
     QString m_sqlState;
 };
 
+// The connection to the server is gone (a server restart, a network drop, the session ended by
+// the server): the action that met it went no further and nothing of it was kept. The connection
+// opens again at the next action that needs the server.
+class ConnectionLost : public DbError {
+public:
+    using DbError::DbError;
+
+    // What the user is told: the action that met the loss; a reconnection that failed.
+    static ConnectionLost metByAction(const QString& sqlState = QString());
+    static ConnectionLost notRestored();
+};
+
+// A row edited in place was changed by another user since it was read: nothing was written and
+// the dataset shows the row as it is now.
+class RowChanged : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // A value given to a field that does not fit the field's type ("abc" for a price).
 class ValueError : public DbError {
 public:
-    ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date);
+    ValueError(const QString& value, const QString& fieldName, bool wholeNumber, bool date,
+               std::optional<double> minimum = std::nullopt);
 
     const QString& value() const { return m_value; }
     const QString& fieldName() const { return m_fieldName; }
-    // What the field takes, for a message: "число", "целое число" or "дата".
+    // What the field takes, for a message: "число", "целое число" or "дата", with the least value
+    // when the field has one ("число не меньше 0").
     QString expected() const;
 
 private:
@@ -60,6 +85,7 @@ private:
     QString m_fieldName;
     bool m_wholeNumber;
     bool m_date;
+    std::optional<double> m_minimum;
 };
 
 }  // namespace db

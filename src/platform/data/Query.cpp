@@ -58,7 +58,7 @@ void Table::open()
         sql += QStringLiteral(" order by ") + QString(m_indexFieldNames).replace(QLatin1Char(';'), QLatin1Char(','));
     QSqlQuery q = snapshotQuery(connection());
     if (!q.exec(sql))
-        throw errorOf(q);
+        raiseErrorOf(q);
     loadSnapshot(q);
 }
 

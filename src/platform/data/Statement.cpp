@@ -17,13 +17,12 @@ void Statement::run(Connection& connection, QSqlQuery& query) const
     if (text.trimmed().isEmpty())
         throw DbError(QStringLiteral("Текст запроса пуст"));
     const ParsedStatement parsed = parseParameters(text);
-    auto fail = [&query] { return errorOf(query); };
     bool ok;
     if (parsed.order.isEmpty()) {
         ok = query.exec(text);
     } else {
         if (!query.prepare(parsed.positionalText))
-            throw fail();
+            raiseErrorOf(query);
         for (const QString& name : parsed.order) {
             const Parameter* p = m_params.find(name);
             query.addBindValue(p ? p->bindValue() : QVariant(QMetaType(QMetaType::QString)));
@@ -31,7 +30,7 @@ void Statement::run(Connection& connection, QSqlQuery& query) const
         ok = query.exec();
     }
     if (!ok)
-        throw fail();
+        raiseErrorOf(query);
 }
 
 }  // namespace db

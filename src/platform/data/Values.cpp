@@ -42,6 +42,8 @@ FieldType fieldTypeOf(QMetaType type)
 
 QString floatToStr(double v)
 {
+    if (!std::isfinite(v))
+        return QString();  // too large a result to show: shown empty, never "inf" or "nan"
     if (v == 0)
         return QStringLiteral("0");
     return QString::number(v, 'g', 15);
@@ -82,7 +84,7 @@ qint64 toLargeInt(const QVariant& v)
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return qRound64(v.toDouble());
+        return std::isfinite(v.toDouble()) ? qRound64(v.toDouble()) : 0;
     case QMetaType::QString: {
         const QString s = v.toString().trimmed();
         bool ok = false;
@@ -90,7 +92,7 @@ qint64 toLargeInt(const QVariant& v)
         if (ok)
             return n;
         const double d = QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? qRound64(d) : 0;
+        return ok && std::isfinite(d) ? qRound64(d) : 0;
     }
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
@@ -106,7 +108,7 @@ double toFloat(const QVariant& v)
     if (v.metaType().id() == QMetaType::QString) {
         bool ok = false;
         const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? d : 0;
+        return ok && std::isfinite(d) ? d : 0;  // "nan" and "inf" are no numbers of the program
     }
     return v.toDouble();
 }
@@ -211,6 +213,8 @@ int compareValues(const QVariant& a, const QVariant& b)
 
 QString formatFloat(const QString& mask, double v)
 {
+    if (!std::isfinite(v))
+        return QString();
     const int point = mask.indexOf(QLatin1Char('.'));
     int fixed = 0;
     int optional = 0;

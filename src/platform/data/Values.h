@@ -13,7 +13,7 @@ enum class FieldType { Unknown, Integer, LargeInt, Float, Decimal, Text, Date, D
 FieldType fieldTypeOf(QMetaType type);
 
 // Conversions shared by fields and parameters. A null or unconvertible value reads as 0, "" or
-// an invalid date, as the windows expect of an empty field.
+// an invalid date, as the windows expect of an empty field; a text "nan" or "inf" reads as 0.
 QString toText(const QVariant& v);
 qint64 toLargeInt(const QVariant& v);
 double toFloat(const QVariant& v);
@@ -30,7 +30,8 @@ bool isNullValue(const QVariant& v);
 QDate parseDayFirstDate(const QString& text);
 
 // A floating number in the general format of the program: up to 15 significant digits, no
-// trailing zeros, a point as separator ("10.5", "24", "0.125").
+// trailing zeros, a point as separator ("10.5", "24", "0.125"). A value that is no finite number
+// (a sum too large for a double) shows empty, never "inf" or "nan"; so does formatFloat.
 QString floatToStr(double v);
 
 // A number rounded to the given count of decimal places, halves away from zero on the digits a
