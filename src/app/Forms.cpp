@@ -1,6 +1,8 @@
 #include "Forms.h"
 
 #include "Unit23.h"
+#include "history/Unit32.h"
+#include "history/Unit33.h"
 #include "household/Unit24.h"
 #include "household/Unit25.h"
 #include "household/Unit26.h"
@@ -62,10 +64,14 @@ void CreateForms()
     Form25 = new TForm25();
     Form26 = new TForm26();
     Form29 = new TForm29();
+    Form32 = new TForm32();
+    Form33 = new TForm33();
 }
 
 void DestroyForms()
 {
+    destroy(Form33);
+    destroy(Form32);
     destroy(Form29);
     destroy(Form26);
     destroy(Form25);

@@ -2,6 +2,7 @@
 
 #include "HouseholdDayCell.h"
 #include "Unit25.h"
+#include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Values.h"
@@ -128,6 +129,9 @@ void TForm24::BuildLayout()
 
 int TForm24::ShowToAdd()
 {
+    if (RefuseClosedMonth(Form25->DTPcker1->date()))
+        return ui::mrCancel;
+    SetReadOnly(false);
     Tag = AddTag;
     EditedId = 0;
     Edit1->clear();
@@ -152,7 +156,14 @@ int TForm24::ShowToChange(db::Dataset& row)
     // A record's night flag is its time-sheet row's: it cannot change.
     CBox1->setChecked(row.field(QStringLiteral("i_night")).asInteger() != 0);
     CBox1->setEnabled(false);
+    SetReadOnly(RefuseClosedMonth(row.field(QStringLiteral("d_date")).asDate()));
     return ShowWithKinds(row.field(QStringLiteral("id_o")).asInteger());
+}
+
+void TForm24::SetReadOnly(bool readOnly)
+{
+    GroupBox1->setEnabled(!readOnly);
+    Button1->setEnabled(!readOnly);
 }
 
 int TForm24::ShowWithKinds(int kind)

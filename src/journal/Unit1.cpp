@@ -4,9 +4,12 @@
 #include "Unit11.h"
 #include "base/BuildStamp.h"
 #include "base/BuildVersion.h"
+#include "base/ClosedMonths.h"
 #include "base/LoginRole.h"
 #include "base/Startup.h"
 #include "base/Unit6.h"
+#include "history/Unit32.h"
+#include "history/Unit33.h"
 #include "household/Unit25.h"
 #include "household/Unit26.h"
 #include "reference/Unit3.h"
@@ -228,6 +231,14 @@ void TForm1::BuildButtons(QVBoxLayout* root)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N21 = named(PopupMenu1->addAction(QStringLiteral("Копия")), "N21");
     Button1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    N22 = named(PopupMenu2->addAction(QStringLiteral("История")), "N22");
+    N22->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    addAction(N22);  // the key works wherever the journal has the focus
+    N23 = named(PopupMenu2->addAction(QStringLiteral("Удалённые за день")), "N23");
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TForm1::ConnectHandlers()
@@ -251,6 +262,10 @@ void TForm1::ConnectHandlers()
     connect(Button1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Button1->mapToGlobal(at)); });
     connectGuarded(N21, &QAction::triggered, this, &TForm1::N21Click);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(DBGrid2->viewport()->mapToGlobal(at)); });
+    connectGuarded(N22, &QAction::triggered, this, &TForm1::N22Click);
+    connectGuarded(N23, &QAction::triggered, this, &TForm1::N23Click);
     connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     const std::pair<QAction*, void (TForm1::*)()> menu[] = {
@@ -515,6 +530,8 @@ void TForm1::Button3Click()
     db::Query& q = dm.ShiftQuery(CurShift);
     if (!q.active() || q.field(QStringLiteral("id")).asString().isEmpty())
         return;
+    if (RefuseClosedMonth(q.field(QStringLiteral("data")).asDate()))
+        return;
     dm.DelSmena.sql().clear();
     dm.DelSmena.sql().add(DeleteRecordSql(q.field(QStringLiteral("id")).asInteger()));
     if (!ui::ask(QStringLiteral("Удалить позицию из списка?"))) {
@@ -534,6 +551,21 @@ void TForm1::Button3Click()
     }
     q.close();
     q.open();
+}
+
+// ---- history ---------------------------------------------------------------------------------
+
+void TForm1::N22Click()
+{
+    db::Query& q = DataModule6->ShiftQuery(CurShift);
+    if (!q.active() || q.isEmpty())
+        return;
+    Form32->ShowForRecord(HistoryOf::ProductionRecord, q.field(QStringLiteral("id")).asInteger());
+}
+
+void TForm1::N23Click()
+{
+    Form33->ShowForDate(HistoryOf::ProductionRecord, DateT->date());
 }
 
 void TForm1::Button4Click()

@@ -1,5 +1,6 @@
 #include "ShiftSheetStatements.h"
 
+#include "base/ChangeHistory.h"
 #include "platform/data/SqlText.h"
 
 #include <QDate>
@@ -20,6 +21,12 @@ QStringList PrintedSheetLines()
         // Grouped by the person as well as by the name: two workers of one name are two lines.
         QStringLiteral("year=:yea group by person.id, fio order by fio, person.id"),
     };
+}
+
+QString BeginProductionRebuildSql(int month, int year)
+{
+    return BeginRebuildSummarySql(QStringLiteral("h_tabel"), month, year,
+                                  QStringLiteral("Перестроение табеля по сменам"));
 }
 
 QString DeleteProductionRowsSql(int month, int year)
@@ -70,8 +77,9 @@ QString InsertProductionRowsSql(int month, int year)
 
 QStringList RebuildStatements(int month, int year)
 {
-    QStringList statements{DeleteProductionRowsSql(month, year), CreateDaySumsSql()};
+    QStringList statements{BeginProductionRebuildSql(month, year), DeleteProductionRowsSql(month, year),
+                           CreateDaySumsSql()};
     for (int day = 1; day <= QDate(year, month, 1).daysInMonth(); ++day)
         statements << CollectDaySumsSql(day, month, year);
-    return statements << InsertProductionRowsSql(month, year);
+    return statements << InsertProductionRowsSql(month, year) << EndSummarySql();
 }

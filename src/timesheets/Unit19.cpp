@@ -2,6 +2,8 @@
 
 #include "ShiftSheetStatements.h"
 #include "Unit15.h"
+#include "base/ChangeHistory.h"
+#include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "journal/ProductionDayCell.h"
 #include "platform/data/SqlText.h"
@@ -296,6 +298,8 @@ void TForm19::DBGrid1DrawColumnCell(const ui::CellInfo& cell, ui::CellStyle& sty
 
 void TForm19::Button1Click()
 {
+    if (RefuseClosedMonth(Month(), Year()))
+        return;
     ui::HourGlass wait;
     CloseShiftQueries();
     try {
@@ -324,6 +328,7 @@ void TForm19::RebuildProductionRows(int month, int year)
     // wholly after this one.
     auto transaction = dm.ADO_DB.transaction();
     dm.ADO_DB.lockKey(ProductionMonthLockKey(month, year));
+    dm.H_Tabel_ins.execute(BeginProductionRebuildSql(month, year));
     dm.DelSmena.execute(DeleteProductionRowsSql(month, year));
     dm.H_Tabel_ins.execute(CreateDaySumsSql());
     for (int day = 1; day <= days; ++day) {
@@ -332,6 +337,7 @@ void TForm19::RebuildProductionRows(int month, int year)
         PB->repaint();  // no other event runs meanwhile
     }
     dm.H_Tabel_ins.execute(InsertProductionRowsSql(month, year));
+    dm.H_Tabel_ins.execute(EndSummarySql());
     transaction.commit();
 }
 

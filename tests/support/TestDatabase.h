@@ -22,6 +22,8 @@ public:
     void exec(const QString& sql);
     QVariant scalar(const QString& sql);
     QList<QVariantList> rows(const QString& sql);
+    // The rows as texts, their values joined by "|", NULL as "NULL": readable when they differ.
+    QStringList lines(const QString& sql);
 
     // Closes the probe connection (a test that wants the database to itself).
     void closeProbe();
