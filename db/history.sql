@@ -30,7 +30,7 @@ $$;
 
 -- ---------------------------------------------------------------------------------------------
 -- The history. An entry of a row names its table and id, holds the row before (old_row) and
--- after (new_row) as they were, and the date of a production or household record (record_date),
+-- after (new_row) as they were (the columns that held a value), and the date of a production or household record (record_date),
 -- by which the deleted records of a day are found. A summary entry (a rebuild, the import)
 -- names its month and counts the rows of each table it inserted, updated and deleted (counts);
 -- a close or reopen of a month names the month and its reason (note).
@@ -97,37 +97,31 @@ CREATE FUNCTION accounts_dep.in_summary() RETURNS boolean LANGUAGE sql STABLE AS
     SELECT coalesce(current_setting('tabel.summary', true), '') <> ''
 $$;
 
--- One entry of a row's change; date_column names the record's date, if it has one.
-CREATE FUNCTION accounts_dep.log_change(changed_table text, change text, before jsonb, after jsonb, date_column text)
-RETURNS void LANGUAGE plpgsql AS $$
-DECLARE
-    state jsonb := coalesce(after, before);
-    day date := (state ->> date_column)::date;
-BEGIN
-    INSERT INTO accounts_dep.change_log (table_name, row_id, action, record_date, month, year, old_row, new_row)
-    VALUES (changed_table, (state ->> 'id')::integer, change, day,
-            coalesce(extract(month FROM day)::integer, (state ->> 'month')::integer),
-            coalesce(extract(year FROM day)::integer, (state ->> 'year')::integer), before, after);
-END
-$$;
-
--- Row triggers: every insert, update and delete outside a summary. An update that changes
--- nothing is no change. TG_ARGV[0]: the record's date column.
+-- Row triggers: every insert, update and delete outside a summary, written down with the row
+-- before and after (the columns that hold a value). An update that changes nothing is no change.
+-- TG_ARGV[0]: the record's date column, by which the deleted records of a day are found.
 CREATE FUNCTION accounts_dep.log_row_change() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
     before jsonb;
     after jsonb;
+    state jsonb;
+    day date;
 BEGIN
     IF TG_OP <> 'INSERT' THEN
-        before := to_jsonb(OLD);
+        before := jsonb_strip_nulls(to_jsonb(OLD));
     END IF;
     IF TG_OP <> 'DELETE' THEN
-        after := to_jsonb(NEW);
+        after := jsonb_strip_nulls(to_jsonb(NEW));
     END IF;
     IF before = after THEN
         RETURN NULL;
     END IF;
-    PERFORM accounts_dep.log_change(TG_TABLE_NAME, lower(TG_OP), before, after, TG_ARGV[0]);
+    state := coalesce(after, before);
+    day := (state ->> TG_ARGV[0])::date;
+    INSERT INTO accounts_dep.change_log (table_name, row_id, action, record_date, month, year, old_row, new_row)
+    VALUES (TG_TABLE_NAME, (state ->> 'id')::integer, lower(TG_OP), day,
+            coalesce(extract(month FROM day)::integer, (state ->> 'month')::integer),
+            coalesce(extract(year FROM day)::integer, (state ->> 'year')::integer), before, after);
     RETURN NULL;
 END
 $$;
