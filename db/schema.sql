@@ -119,6 +119,28 @@ CREATE TABLE accounts_dep.person (
     s_staffpos_hl varchar(254)
 );
 
+-- Whether a number is free for a new worker: no person of the enterprise has it as id or as code.
+CREATE FUNCTION cmn_contractor.person_number_free(n integer) RETURNS boolean LANGUAGE sql STABLE AS $$
+    SELECT NOT EXISTS (SELECT 1 FROM cmn_contractor.person c WHERE c.id = n OR c.s_code::numeric = n)
+$$;
+
+-- A new worker takes the next number that no person of the enterprise carries yet.
+CREATE FUNCTION accounts_dep.next_worker_id() RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+    n integer;
+BEGIN
+    LOOP
+        n := nextval('accounts_dep.person_id_seq');
+        EXIT WHEN cmn_contractor.person_number_free(n)
+              AND NOT EXISTS (SELECT 1 FROM accounts_dep.person p WHERE p.id = n);
+    END LOOP;
+    RETURN n;
+END
+$$;
+ALTER TABLE accounts_dep.person ALTER COLUMN id SET DEFAULT accounts_dep.next_worker_id();
+
+-- The worker's person under his number. A number that another person already carries is
+-- refused: that person is never overwritten.
 CREATE FUNCTION accounts_dep.person_sync() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP = 'DELETE' THEN
@@ -127,6 +149,10 @@ BEGIN
     END IF;
     IF TG_OP = 'UPDATE' AND NEW.id <> OLD.id THEN
         DELETE FROM cmn_contractor.person WHERE id = OLD.id;
+    END IF;
+    IF (TG_OP = 'INSERT' OR NEW.id <> OLD.id) AND NOT cmn_contractor.person_number_free(NEW.id) THEN
+        RAISE EXCEPTION USING ERRCODE = 'unique_violation',
+            MESSAGE = format('Запись невозможна: номер %s уже носит другое лицо предприятия.', NEW.id);
     END IF;
     INSERT INTO cmn_contractor.person (id, s_caption, s_code)
     VALUES (NEW.id, NEW.fio, NEW.id::text)

@@ -1,18 +1,17 @@
 // The program's entry.
 #include "app/Forms.h"
+#include "base/Startup.h"
 #include "base/Unit6.h"
 #include "journal/Unit1.h"
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
-#include <QLocale>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tabel"));
-    // Calendars and standard texts in the office's language.
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    UseOfficeLocale();
     // The login window decides when the program ends, not the last window that hides.
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 1;

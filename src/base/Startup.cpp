@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 bool ConnectDataModule(const QStringList& arguments, const std::function<void()>& next)
 {
@@ -19,4 +20,9 @@ bool ConnectDataModule(const QStringList& arguments, const std::function<void()>
         ui::showError(QStringLiteral("Подключение к БД отсутсвует!!!"), QStringLiteral("Ошибка!"));
         return false;
     }
+}
+
+void UseOfficeLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }

@@ -7,3 +7,7 @@
 // next step of start-up (the login window's creation). When either fails, shows
 // "Подключение к БД отсутсвует!!!" and returns false.
 bool ConnectDataModule(const QStringList& arguments, const std::function<void()>& next = {});
+
+// The office's language for calendars, standard texts and the numbers shown (a decimal comma):
+// set first thing by the program, and by the tests so that they see what the office sees.
+void UseOfficeLocale();

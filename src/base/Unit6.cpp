@@ -166,10 +166,14 @@ QVariant TDataModule6::ControlValue(const QString& sql, const QString& column)
     return value;
 }
 
+bool TDataModule6::Exists(const QString& sql)
+{
+    return db::toLargeInt(ControlValue(sql, QStringLiteral("cnt"))) > 0;
+}
+
 bool TDataModule6::CheckExists(const QString& sql, const QString& message)
 {
-    const qint64 count = db::toLargeInt(ControlValue(sql, QStringLiteral("cnt")));
-    if (count > 0) {
+    if (Exists(sql)) {
         ui::showError(message);
         return true;
     }

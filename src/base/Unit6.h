@@ -24,8 +24,11 @@ public:
     // Runs a statement through Control and reads one column of its first row (null without one).
     QVariant ControlValue(const QString& sql, const QString& column);
 
-    // Runs a count statement (its column "cnt") through Control. A count above 0 shows the
-    // message (caption "Ошибка") and returns true.
+    // Runs a count statement (its column "cnt") through Control: whether the count is above 0.
+    bool Exists(const QString& sql);
+    // Exists, and a count above 0 shows the message (caption "Ошибка") and returns true. Not for
+    // use inside a transaction, which would stay open while the message waits for the user:
+    // WriteUnlessExists (CheckedWrite.h) tests under a lock and speaks after releasing it.
     bool CheckExists(const QString& sql, const QString& message = QString());
 
     // The first "," of a number text, or else its first ".", replaced by the database's decimal

@@ -28,7 +28,7 @@ namespace {
 // Money as the record dialog shows it.
 QString moneyShown(double value)
 {
-    return db::floatToStr(db::roundTo(value, 4));
+    return db::displayText(db::roundTo(value, 4));
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TForm26::TForm26(QWidget* parent) : ui::ReferenceList(parent), item(DataModule6-
     SetUpQueries();
     BuildLayout();
     setUpList({DBGrid1, Edit1, Button2, Button3, Button1, Button4}, item,
-              {QStringLiteral("s_caption"), ui::SearchMatch::Prefix, ui::SearchKeys::CaretKeysToo, false});
+              {.field = QStringLiteral("s_caption"), .match = ui::SearchMatch::Prefix, .keys = ui::SearchKeys::CaretKeysToo,
+               .addIsDefaultInEditor = false});
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm26::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm26::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm26::Button3Click);

@@ -232,8 +232,11 @@ void TForm1::BuildButtons(QVBoxLayout* root)
     N21 = named(PopupMenu1->addAction(QStringLiteral("Копия")), "N21");
     Button1->setContextMenuPolicy(Qt::CustomContextMenu);
 
+    // "Копия" is offered on the grid's records as well, with their history.
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2->addAction(N21);
+    PopupMenu2->addSeparator();
     N22 = named(PopupMenu2->addAction(QStringLiteral("История")), "N22");
     N22->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     addAction(N22);  // the key works wherever the journal has the focus
@@ -340,15 +343,16 @@ void TForm1::ApplyLogin(const QString& word, LoginRole role)
     case LoginRole::Viewer:
         disable({Button1, Button2, Button3, RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1, Button8,
                  DBGrid2, DateT});
-        disable({N2, N11});
+        disable({N2, N11, N21});
         break;
     case LoginRole::Supervisor:
         disable({Button2, Button3});
         disable({N2, N11});
         break;
     case LoginRole::FinishedProductsViewer:
+        // A copy adds a record: it goes with "Добавить", also on the grid's menu.
         disable({Button1, Button2, Button3});
-        disable({N2, N11});
+        disable({N2, N11, N21});
         break;
     case LoginRole::FullAccess:
     case LoginRole::None:

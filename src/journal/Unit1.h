@@ -97,7 +97,8 @@ public:
     QPushButton* Button4 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N21 = nullptr;
-    // The grid's menu: the current record's history (also Ctrl+H) and the day's deleted records.
+    // The grid's menu: "Копия" (N21), the current record's history (also Ctrl+H) and the day's
+    // deleted records.
     QMenu* PopupMenu2 = nullptr;
     QAction* N22 = nullptr;  // "История"
     QAction* N23 = nullptr;  // "Удалённые за день"

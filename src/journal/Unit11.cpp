@@ -8,6 +8,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Values.h"
 #include "platform/ui/CardLayout.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/DigitInput.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -31,7 +32,7 @@ const char* const kDuplicate = "Позиция с такими параметр�
 
 QString priceShown(double price)
 {
-    return db::floatToStr(db::roundTo(price, 4));
+    return db::displayText(db::roundTo(price, 4));
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void TForm11::BuildLayout()
     Label6 = label("Label6", "Цвет");
     Edit5 = box("Edit5");
     Label7 = label("Label7", "Дата");
-    DTimeP = ui::named<QDateEdit>(GroupBox1, "DTimeP");
+    DTimeP = ui::named<ui::DateBox>(GroupBox1, "DTimeP");
     DTimeP->setCalendarPopup(true);
     DTimeP->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     Label8 = label("Label8", "Цена база");
@@ -114,8 +115,11 @@ void TForm11::BuildLayout()
     Label10 = label("Label10", "Сумма");
     Edit9 = box("Edit9");
 
-    for (QLineEdit* chosen : {Edit1, Edit2})
+    // The names are chosen through their "...", never typed: no tab stop of their own.
+    for (QLineEdit* chosen : {Edit1, Edit2}) {
         chosen->setReadOnly(true);
+        chosen->setFocusPolicy(Qt::NoFocus);
+    }
     for (QLineEdit* shown : {Edit8, Edit7, Edit9}) {
         shown->setReadOnly(true);
         shown->setFocusPolicy(Qt::NoFocus);
@@ -229,13 +233,26 @@ void TForm11::EnableColour(bool paint)
 
 void TForm11::Button3Click()
 {
+    m_chosen = false;
     Form5->ShowPicker(TForm5::RecordDialogTag);
+    // A worker chosen, the operation comes next unless it is chosen already.
+    if (m_chosen)
+        FocusAfterChoice(Edit2->text().trimmed().isEmpty() ? static_cast<QWidget*>(Button4) : Edit3);
 }
 
 void TForm11::WorkerChosen(const QString& fio, int id)
 {
     Edit1->setText(fio);
     WorkerId = id;
+    m_chosen = true;
+}
+
+void TForm11::FocusAfterChoice(QWidget* next)
+{
+    // Set after the dialog's activation, which puts the focus on the workers' "...".
+    next->setFocus();
+    if (auto* box = qobject_cast<QLineEdit*>(next))
+        box->selectAll();  // typing replaces what is there
 }
 
 void TForm11::Button4Click()
@@ -246,9 +263,12 @@ void TForm11::Button4Click()
     if (Tag != AddTag && record && record->active() && !record->isEmpty())
         openOn = record->field(QStringLiteral("o_id")).asInteger();
     // The list comes back with Oper unfiltered and on the chosen operation.
+    m_chosen = false;
     Form4->ShowPicker(TForm4::RecordDialogTag, openOn);
     EnableColour(IsPaintOperation(Edit2->text()));
     Edit6Exit();
+    if (m_chosen)
+        FocusAfterChoice(Edit3);
 }
 
 void TForm11::OperationChosen(const OperationChoice& chosen)
@@ -260,6 +280,7 @@ void TForm11::OperationChosen(const OperationChoice& chosen)
     const QString marka = DataModule6->ControlValue(ProductMarkSql(ItemId), QStringLiteral("marka")).toString().trimmed();
     Edit2->setText(marka + QStringLiteral("; ") + chosen.vid.trimmed() + QStringLiteral("; ")
                    + OperationCategoryText(chosen.naimen));
+    m_chosen = true;
 }
 
 // ---- displays ------------------------------------------------------------------------------

@@ -96,12 +96,15 @@ public:
 private:
     void BuildLayout();
     void EnableColour(bool paint);
+    // After a picker has returned with a choice: the focus goes on to the next box to fill.
+    void FocusAfterChoice(QWidget* next);
     // The record the boxes describe; nothing when a number is beyond what the record holds
     // (the user has been told).
     std::optional<ProductionRecord> RecordFromBoxes();
     // Writes the record, and its day cells, inside the save's transaction.
     void WriteRecord(const ProductionRecord& record, bool inserting, int id);
 
+    bool m_chosen = false;  // the picker shown last returned a choice
     ui::Receivers<WorkerReceiver>::Registration m_workerPicker;
     ui::Receivers<OperationReceiver>::Registration m_operationPicker;
 };

@@ -101,9 +101,10 @@ QString UpdateOperationSql(int id, const OperationKey& key)
         .arg(number(key.kind), number(key.category), number(key.item), number(id));
 }
 
-QString InsertFirstNormSql(int operationId)
+QString InsertFirstNormSql(int operationId, const QString& price)
 {
-    return QStringLiteral("insert into accounts_dep.norm(o_id, norma, prize, price) values (%1, 0, 0, 0)").arg(number(operationId));
+    return QStringLiteral("insert into accounts_dep.norm(o_id, norma, prize, price) values (%1, 0, 0, %2)")
+        .arg(number(operationId), price);
 }
 
 QString NormCountSql(int operationId)

@@ -47,8 +47,9 @@ QString OperationCountSql(const OperationKey& key, int excludedId = 0);
 QString InsertOperationSql(const OperationKey& key);
 QString OperationIdSql(const OperationKey& key);
 QString UpdateOperationSql(int id, const OperationKey& key);
-// The first norm a new operation gets: norm 0, bonus 0, price 0.
-QString InsertFirstNormSql(int operationId);
+// The first norm a new operation gets: norm 0, bonus 0, the price asked for in the card (a
+// literal with a point), so that no new operation is priced 0.
+QString InsertFirstNormSql(int operationId, const QString& price);
 QString NormCountSql(int operationId);
 
 // The keys under which copies of the program take turns to test and write.

@@ -4,6 +4,7 @@
 #include "base/Unit6.h"
 #include "platform/data/Values.h"
 #include "platform/ui/CardLayout.h"
+#include "platform/ui/DecimalInput.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Named.h"
@@ -20,6 +21,10 @@ TForm10* Form10 = nullptr;
 namespace {
 
 const char* const kDuplicate = "Операция с такими параметрами уже заведена!";
+const char* const kIncomplete = "Все поля должны быть заполнены!";
+// A price as the norms keep it: a record's price is rounded to 4 places.
+constexpr int kPriceWholeDigits = 10;
+constexpr int kPriceFractionDigits = 4;
 
 }  // namespace
 
@@ -49,6 +54,9 @@ void TForm10::BuildLayout()
     Label3 = ui::named<QLabel>(GroupBox1, "Label3", QStringLiteral("Вид"));
     ComboBox1 = ui::named<QComboBox>(GroupBox1, "ComboBox1");
     ComboBox1->addItems({QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});
+    Label4 = ui::named<QLabel>(GroupBox1, "Label4", QStringLiteral("Цена"));
+    Edit3 = ui::named<QLineEdit>(GroupBox1, "Edit3");
+    ui::acceptDecimalKeys(Edit3);
     for (QPushButton* picker : {Button3, Button4})
         picker->setFixedWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
 
@@ -61,12 +69,14 @@ void TForm10::BuildLayout()
     fields->addWidget(Button4, 1, 2);
     fields->addWidget(Label3, 2, 0);
     fields->addWidget(ComboBox1, 2, 1);
+    fields->addWidget(Label4, 3, 0);
+    fields->addWidget(Edit3, 3, 1);
     fields->setColumnStretch(1, 1);
 
     Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Записать"));
     Button2 = ui::named<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
     ui::layOutCard(this, GroupBox1, Button1, Button2);
-    resize(420, 170);
+    resize(420, 200);
 }
 
 void TForm10::FormActivate()
@@ -101,6 +111,10 @@ int TForm10::ShowToAdd()
     Edit1->clear();
     Edit2->clear();
     ComboBox1->setCurrentIndex(0);
+    // A new operation is listed with a first norm, priced here, so that it is never priced 0.
+    Edit3->clear();
+    Label4->setVisible(true);
+    Edit3->setVisible(true);
     setCaption(QStringLiteral("Заведение новой цены за операцию"));
     Tag = AddTag;
     return ShowModal();
@@ -110,6 +124,9 @@ int TForm10::ShowToChange(db::Dataset& operation)
 {
     setCaption(QStringLiteral("Изменение данных о цене за операцию"));
     Tag = ChangeTag;
+    // The prices of an operation that exists are its norms, changed in the norms window.
+    Label4->setVisible(false);
+    Edit3->setVisible(false);
     Edit1->setText(operation.field(QStringLiteral("MARKA")).asString().trimmed());
     Edit2->setText(operation.field(QStringLiteral("VID")).asString().trimmed());
     // Any category but 0 is shown as blanks, as everywhere in the program.
@@ -121,10 +138,14 @@ int TForm10::ShowToChange(db::Dataset& operation)
 
 void TForm10::Button1Click()
 {
-    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
-        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()
+        || (adding() && Edit3->text().trimmed().isEmpty())) {
+        ui::showError(QString::fromUtf8(kIncomplete));
         return;
     }
+    std::optional<QString> firstPrice;
+    if (adding() && !(firstPrice = FirstPrice()))
+        return;
     const OperationKey key{KindId, ComboBox1->currentIndex(), ItemId};
     db::Query& operations = DataModule6->Oper;
     int savedId = adding() ? 0 : operations.field(QStringLiteral("id")).asInteger();
@@ -132,7 +153,7 @@ void TForm10::Button1Click()
     const bool written = WriteUnlessExists(kOperationsLockKey, OperationCountSql(key, savedId), QString::fromUtf8(kDuplicate),
                                            QStringLiteral("oper_vid_naimen_i_id_key"), [&] {
                                                if (adding())
-                                                   savedId = AddOperation(key);
+                                                   savedId = AddOperation(key, *firstPrice);
                                                else
                                                    DataModule6->Oper_ed.execute(UpdateOperationSql(savedId, key));
                                            });
@@ -145,13 +166,31 @@ void TForm10::Button1Click()
     setModalResult(ui::mrOk);
 }
 
+std::optional<QString> TForm10::FirstPrice()
+{
+    const std::optional<QString> price = ui::decimalLiteral(Edit3->text(), kPriceWholeDigits, kPriceFractionDigits);
+    if (!price) {
+        ui::showError(QStringLiteral("В поле \"Цена\" должно быть число, например 1.5 "
+                                     "(не больше %1 цифр до точки и %2 после).")
+                          .arg(kPriceWholeDigits)
+                          .arg(kPriceFractionDigits));
+        return std::nullopt;
+    }
+    if (price->toDouble() == 0) {
+        ui::showError(QStringLiteral("Цена операции должна быть больше нуля!"));
+        return std::nullopt;
+    }
+    return price;
+}
+
 // Inserts the operation with its first norm, inside the caller's transaction, and returns its id.
 // The list shows operations with norms only, and the norms window is reached from the list: the
-// first norm, priced 0, lets the new operation appear there and its prices be set.
-int TForm10::AddOperation(const OperationKey& key)
+// first norm, priced as the card asked, lets the new operation appear there priced, and more
+// norms be added.
+int TForm10::AddOperation(const OperationKey& key, const QString& firstPrice)
 {
     DataModule6->Oper_ins.execute(InsertOperationSql(key));
     const int id = int(db::toLargeInt(DataModule6->ControlValue(OperationIdSql(key), QStringLiteral("id"))));
-    DataModule6->SQL_exec.execute(InsertFirstNormSql(id));
+    DataModule6->SQL_exec.execute(InsertFirstNormSql(id, firstPrice));
     return id;
 }

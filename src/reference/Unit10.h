@@ -6,6 +6,8 @@
 #include "platform/ui/Card.h"
 #include "platform/ui/Receivers.h"
 
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -29,6 +31,8 @@ public:
     QPushButton* Button4; // "..." the operation kinds list
     QLabel* Label3;
     QComboBox* ComboBox1; // category: 0 "Готовая продукция", 1 "Заготовки"
+    QLabel* Label4;
+    QLineEdit* Edit3;     // the first norm's price, asked for a new operation only
     QPushButton* Button1; // "Записать"
     QPushButton* Button2; // "Отмена"
 
@@ -50,7 +54,10 @@ public:
 
 private:
     void BuildLayout();
-    int AddOperation(const OperationKey& key);
+    // The first price typed for a new operation as a literal with a point; nothing (the user
+    // told why) when it is missing, no number or 0.
+    std::optional<QString> FirstPrice();
+    int AddOperation(const OperationKey& key, const QString& firstPrice);
 
     ui::Receivers<ProductReceiver>::Registration m_productPicker;
     ui::Receivers<KindReceiver>::Registration m_kindPicker;

@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 
 TForm4* Form4 = nullptr;
 
@@ -32,7 +31,8 @@ TForm4::TForm4(QWidget* parent) : ui::StandardReferenceList(parent), XLS_Rep(Dat
     setCaption(QStringLiteral("Операции"));
     BuildLayout();
     setUpStandardList(DataModule6->Oper,
-                      {QStringLiteral("marka"), ui::SearchMatch::Contains, ui::SearchKeys::CaretKeysToo, false});
+                      {.field = QStringLiteral("marka"), .match = ui::SearchMatch::Contains, .keys = ui::SearchKeys::CaretKeysToo,
+                       .blanksShowAll = true});
     // The record dialog reads the chosen row of Oper after the picker has closed.
     keepDatasetAfterPicker(true);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
@@ -180,9 +180,7 @@ void TForm4::Button5Click()
     ExcelWriteCell(ListExportsExcel, 1, 2, 1, QStringLiteral("Операция"));
     ExcelWriteCell(ListExportsExcel, 1, 3, 1, QStringLiteral("Цена"));
     ExcelWriteCell(ListExportsExcel, 1, 4, 1, QStringLiteral("Вид"));
-    // Other events run after each row; a second press meanwhile would start a second export.
-    Button5->setEnabled(false);
-    const auto enable = qScopeGuard([this] { Button5->setEnabled(true); });
+    // Other events run after each row: the window takes no other command meanwhile.
     const int total = XLS_Rep.recordCount();
     ui::ExportProgress progress(Button5);
     int row = 1;

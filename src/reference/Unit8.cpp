@@ -17,7 +17,8 @@ TForm8::TForm8(QWidget* parent) : ui::StandardReferenceList(parent)
     setCaption(QStringLiteral("Виды операций (8)"));
     BuildLayout();
     setUpStandardList(DataModule6->Vid_oper,
-                      {QStringLiteral("vid"), ui::SearchMatch::Prefix, ui::SearchKeys::CaretKeysToo, false});
+                      {.field = QStringLiteral("vid"), .match = ui::SearchMatch::Prefix, .keys = ui::SearchKeys::CaretKeysToo,
+                       .shownInEditor = false});
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm8::Button3Click);

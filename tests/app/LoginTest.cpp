@@ -22,7 +22,7 @@ QMap<QString, bool> journalEnabledStates()
                        static_cast<QWidget*>(Form1->CBox1), static_cast<QWidget*>(Form1->DBGrid2),
                        static_cast<QWidget*>(Form1->DateT)})
         states[w->objectName()] = w->isEnabled();
-    for (QAction* a : {Form1->N2, Form1->N11, Form1->N7, Form1->N5})
+    for (QAction* a : {Form1->N2, Form1->N11, Form1->N7, Form1->N5, Form1->N21})
         states[a->objectName()] = a->isEnabled();
     return states;
 }
@@ -62,7 +62,7 @@ TEST_F(LoginTest, EachRoleLeavesItsControls)
 {
     const QStringList all{"Button1", "Button2", "Button3", "Button4", "Button5", "Button8", "RadioButton1",
                           "RadioButton2", "RadioButton3", "RadioButton4", "CBox1", "DBGrid2", "DateT",
-                          "N2", "N11", "N7", "N5"};
+                          "N2", "N11", "N7", "N5", "N21"};
     struct Case {
         const char* word;
         QStringList disabled;
@@ -72,8 +72,8 @@ TEST_F(LoginTest, EachRoleLeavesItsControls)
         {"6283", {}},
         {"quelbir", {"Button2", "Button3", "N2", "N11"}},
         {"tarbun", {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
-                    "CBox1", "Button8", "DBGrid2", "DateT", "N2", "N11"}},
-        {"vormi", {"Button1", "Button2", "Button3", "N2", "N11"}},
+                    "CBox1", "Button8", "DBGrid2", "DateT", "N2", "N11", "N21"}},
+        {"vormi", {"Button1", "Button2", "Button3", "N2", "N11", "N21"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

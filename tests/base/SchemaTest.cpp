@@ -72,6 +72,46 @@ TEST_F(SchemaTest, WorkersAreKnownToThePersonsUnderTheSameNumber)
     EXPECT_FALSE(refusal("insert into cmn_contractor.person(id, s_caption, s_code) values (900, 'X', ' 12')").isEmpty());
 }
 
+TEST_F(SchemaTest, AWorkerNeverTakesTheNumberOfAnotherPerson)
+{
+    // Persons of the enterprise that are not workers: 5 (its code 5) and 20 (its code 007).
+    database->exec("insert into cmn_contractor.person(id, s_caption, s_code) values (5, 'Иванова (бухгалтерия)', '5'), "
+                   "(20, 'Охрана', '007')");
+    database->exec("select setval('accounts_dep.person_id_seq', 4)");
+    const auto others = [&] {
+        return one("select string_agg(id || ':' || s_caption || ':' || s_code, ',' order by id) from cmn_contractor.person "
+                   "where id in (5, 20)")
+            .toString();
+    };
+    const QString untouched = QString::fromUtf8("5:Иванова (бухгалтерия):5,20:Охрана:007");
+    const QString taken = QString::fromUtf8("Запись невозможна: номер %1 уже носит другое лицо предприятия.");
+
+    // New workers numbered by the database step over the numbers taken, as id or as code.
+    connection->execute("insert into accounts_dep.person(fio) values ('Петров А.С.')");
+    EXPECT_EQ(one("select id from accounts_dep.person where fio = 'Петров А.С.'").toInt(), 6);
+    database->exec("select setval('accounts_dep.person_id_seq', 6)");
+    connection->execute("insert into accounts_dep.person(fio) values ('Сидоров В.В.')");
+    EXPECT_EQ(one("select id from accounts_dep.person where fio = 'Сидоров В.В.'").toInt(), 8);
+    EXPECT_EQ(others(), untouched);
+
+    struct Case {
+        const char* statement;
+        int number;
+    };
+    const Case refused[] = {
+        {"insert into accounts_dep.person(id, fio) values (5, 'Козлов')", 5},
+        {"insert into accounts_dep.person(id, fio) values (7, 'Козлов')", 7},  // 007 is 7
+        {"update accounts_dep.person set id = 20 where id = 6", 20},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(refusal(QString::fromUtf8(c.statement)), taken.arg(c.number));
+        EXPECT_EQ(others(), untouched);
+    }
+    EXPECT_EQ(one("select string_agg(id::text, ',' order by id) from accounts_dep.person").toString(), "6,8");
+    EXPECT_EQ(one("select count(*) from cmn_contractor.person where id in (6, 8)").toInt(), 2);
+}
+
 TEST_F(SchemaTest, DefaultsAndKeysTheProgramReliesOn)
 {
     connection->execute("insert into accounts_dep.h_tabel(smena, w_id, month, year, d5) values(1, 12, 3, 2024, 8)");

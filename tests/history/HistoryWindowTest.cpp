@@ -131,8 +131,8 @@ TEST_F(JournalHistoryTest, TheGridsMenuAndTheSupervisorsAcceptanceUnderHisRole)
     EXPECT_EQ(Form1->DBGrid2->contextMenuPolicy(), Qt::CustomContextMenu);
     QStringList items;
     for (QAction* a : Form1->PopupMenu2->actions())
-        items << a->objectName() + "=" + a->text();
-    EXPECT_EQ(items, (QStringList{"N22=История", QString::fromUtf8("N23=Удалённые за день")}));
+        items << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + "=" + a->text());
+    EXPECT_EQ(items, (QStringList{"N21=Копия", "-", "N22=История", QString::fromUtf8("N23=Удалённые за день")}));
     EXPECT_EQ(Form1->N22->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
     inJournal("quelbir", [&] {
         pickDate(kTuesday);

@@ -118,6 +118,31 @@ TEST_F(GroupsTest, AddingAndEditingStoreTheTrimmedNameAndTheFlag)
     EXPECT_EQ(messages->count(), 0);
 }
 
+TEST_F(GroupsTest, TheEditorHasNoDefaultButtonAndEnterInTheSearchOpensNothing)
+{
+    modal->expect(Form26, [&] {
+        for (QPushButton* button : {Form26->Button1, Form26->Button2, Form26->Button3, Form26->Button4})
+            EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+        typeInto(Form26->Edit1, QString::fromUtf8("Ос"));
+        QTest::keyClick(Form26->Edit1, Qt::Key_Return);  // no card shown: the script would fail
+        EXPECT_TRUE(Form26->isShowing());
+        EXPECT_EQ(Form26->item.recordCount(), 1);
+        Form26->Button4->click();
+    });
+    Form26->ShowEditor();
+    // A picker still chooses with Enter.
+    HouseholdEntry entry;
+    Form26->Receivers.set(TForm26::HouseholdEntryTag, &entry);
+    modal->expect(Form26, [&] {
+        EXPECT_TRUE(Form26->Button3->isDefault());
+        typeInto(Form26->Edit1, QString::fromUtf8("Ос"));
+        QTest::keyClick(Form26->Edit1, Qt::Key_Return);
+    });
+    Form26->ShowPicker(TForm26::HouseholdEntryTag);
+    EXPECT_EQ(entry.id, 6);
+    EXPECT_EQ(messages->count(), 0);
+}
+
 TEST_F(GroupsTest, TheListMarksGroupsNotInUse)
 {
     modal->expect(Form26, [&] {

@@ -37,8 +37,8 @@ TEST_F(HouseholdTest, TheSumFollowsTheHoursTyped)
             Form24->Edit6->setText("3");
             EXPECT_EQ(Form24->DBEdit2->text(), "300");
             Form24->cb_type_work->setKeyValue(kAveragePiecework);
-            EXPECT_EQ(Form24->DBEdit1->text(), "10.25");
-            EXPECT_EQ(Form24->DBEdit2->text(), "30.75");
+            EXPECT_EQ(Form24->DBEdit1->text(), "10,25");
+            EXPECT_EQ(Form24->DBEdit2->text(), "30,75");
             Form24->Edit6->clear();
             EXPECT_EQ(Form24->DBEdit2->text(), "0");
             cancel();
@@ -202,7 +202,7 @@ TEST_F(HouseholdTest, APriceWithFractionsIsWrittenWithAPointInAnyNumberFormat)
     inHouseholdJournal(kTuesday, false, [&] {
         adding([&] {
             fill(1, 5, kAveragePiecework, 2, true);
-            EXPECT_EQ(Form24->DBEdit1->text(), "10.5");
+            EXPECT_EQ(Form24->DBEdit1->text(), "10,5");  // shown with the comma
             EXPECT_TRUE(save());
         });
     });

@@ -53,9 +53,9 @@ TEST_F(HouseholdTest, TheListShowsTheDaysRecordsWithTheirMoneyAndMarks)
         EXPECT_EQ(shownCell(0, "fio"), QString::fromUtf8("Белов Д.С."));
         EXPECT_EQ(shownCell(0, "s_caption"), QString::fromUtf8("Кронштейны"));
         EXPECT_EQ(shownCell(0, "vid"), QString::fromUtf8("Ср. сдельная"));
-        EXPECT_EQ(shownCell(0, "price"), "12.35");
+        EXPECT_EQ(shownCell(0, "price"), "12,35");
         EXPECT_EQ(shownCell(0, "cnt"), "8");
-        EXPECT_EQ(shownCell(0, "summ"), "98.8");
+        EXPECT_EQ(shownCell(0, "summ"), "98,8");
         EXPECT_EQ(shownCell(0, "s_holiday"), "");
         EXPECT_EQ(shownCell(0, "s_night"), "");
         EXPECT_EQ(shownCell(1, "fio"), QString::fromUtf8("Жуков Р.Г."));

@@ -181,6 +181,36 @@ TEST_F(JournalTest, MarksAreDrawnGreenWhenAcceptedAndRedOtherwise)
             EXPECT_FALSE(Form1->DBGrid2->cellStyle(row, fio).textColor.isValid());
         }
         EXPECT_EQ(cell(2, "ok"), "x ");  // the mark is two characters wide
+
+        // On the selected row the marks keep their colours as they are painted.
+        Form1->DBGrid2->resize(1200, 200);
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            selectRow(row);
+            const QImage painted = Form1->DBGrid2->viewport()->grab().toImage();
+            const QRect mark = Form1->DBGrid2->visualRect(Form1->DBGrid2->model().index(row, ok));
+            int inColour = 0;
+            for (int y = mark.top(); y <= mark.bottom(); ++y)
+                for (int x = mark.left(); x <= mark.right(); ++x)
+                    inColour += QColor(painted.pixel(x, y)) == expected[row];
+            EXPECT_GT(inColour, 0);
+        }
+    });
+}
+
+TEST_F(JournalTest, MoneyIsShownWithTheOfficesDecimalComma)
+{
+    // Priced 2.5 a piece: 3 pieces, and 9 with 2 rejects.
+    const int three = addRecord(kTuesday, 1, 1, 10, 20, 1);
+    const int nine = addRecord(kTuesday, 1, 2, 10, 20, 1);
+    db->exec(QStringLiteral("update accounts_dep.smena set kol_vo=3 where id=%1").arg(three));
+    db->exec(QStringLiteral("update accounts_dep.smena set kol_vo=9, brak=2, cena=2.125 where id=%1").arg(nine));
+    inJournal("6283", [&] {
+        pickDate(kTuesday);
+        ASSERT_EQ(rowCount(), 2);
+        EXPECT_EQ(cell(0, "summa"), "7,5");
+        EXPECT_EQ(cell(1, "summa"), "14,88");  // rounded to kopecks
+        EXPECT_EQ(cell(1, "kol_vo"), "9");
     });
 }
 

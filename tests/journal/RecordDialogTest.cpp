@@ -1,7 +1,9 @@
 #include "RecordFixture.h"
+#include "Typing.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QTest>
 
 // The record dialog's three entries from the journal, its pickers and its displays.
@@ -88,7 +90,7 @@ TEST_F(RecordDialogTest, EditFillsTheBoxesFromTheRecordAndShowsItsOperationsBase
             const char* sum;
         };
         const Case cases[] = {
-            {cut, 0, "Белов Д.С.", "КР-101; Резка; Готовая продукция", "4", "0", "6", false, "", "10.5", "42"},
+            {cut, 0, "Белов Д.С.", "КР-101; Резка; Готовая продукция", "4", "0", "6", false, "", "10,5", "42"},
             {paint, 1, "Жуков Р.Г.", "КР-102; покраска; Заготовки", "2", "1", "3", true, "17", "30", "21"},
         };
         for (const Case& c : cases) {
@@ -108,7 +110,7 @@ TEST_F(RecordDialogTest, EditFillsTheBoxesFromTheRecordAndShowsItsOperationsBase
                 EXPECT_EQ(Form11->Label6->isEnabled(), c.paint);
                 EXPECT_EQ(Form11->Edit5->text(), c.colour);
                 EXPECT_EQ(Form11->DTimeP->date(), today);
-                EXPECT_EQ(Form11->Edit7->text(), "10.5");
+                EXPECT_EQ(Form11->Edit7->text(), "10,5");
                 EXPECT_EQ(Form11->Edit9->text(), c.sum);
                 // The record's own operation's base price, also after the displays are recalculated.
                 EXPECT_EQ(Form11->Edit8->text(), c.base);
@@ -132,6 +134,26 @@ TEST_F(RecordDialogTest, EditAndCopyDoNothingOnAnEmptyList)
         EXPECT_EQ(Form11->Tag, 0);
     });
     EXPECT_EQ(modal->shown(), QStringList{"Form1"});
+}
+
+TEST_F(RecordDialogTest, CopyIsOfferedOnAddAndOnTheGridsRecords)
+{
+    addPriced(today, 1, 1, 10, 20, 6);
+    inClerksJournal([&] {
+        // The grid's menu holds the record's history after it.
+        const std::pair<QWidget*, QMenu*> places[] = {{Form1->Button1, Form1->PopupMenu1},
+                                                      {Form1->DBGrid2->viewport(), Form1->PopupMenu2}};
+        for (const auto& [where, menu] : places) {
+            SCOPED_TRACE(where->objectName().toStdString());
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), where->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(where, &click);
+            EXPECT_TRUE(menu->isVisible());
+            EXPECT_EQ(menu->actions().first(), Form1->N21);
+            EXPECT_TRUE(Form1->N21->isEnabled());
+            menu->hide();
+        }
+        EXPECT_EQ(Form1->PopupMenu1->actions(), QList<QAction*>{Form1->N21});
+    });
 }
 
 TEST_F(RecordDialogTest, CopyIsTheChangeWithTagThreeAndTagZeroAfterwards)
@@ -187,8 +209,8 @@ TEST_F(RecordDialogTest, PriceRulesByDayOffAndShift)
         const char* sum;  // of 3 pieces
     };
     const Case cases[] = {
-        {false, 1, "10.5", "31.5"}, {false, 2, "10.5", "31.5"}, {false, 3, "12.6", "37.8"}, {false, 4, "15.75", "47.25"},
-        {true, 1, "21", "63"},      {true, 2, "21", "63"},      {true, 3, "25.2", "75.6"},  {true, 4, "31.5", "94.5"},
+        {false, 1, "10,5", "31,5"}, {false, 2, "10,5", "31,5"}, {false, 3, "12,6", "37,8"}, {false, 4, "15,75", "47,25"},
+        {true, 1, "21", "63"},      {true, 2, "21", "63"},      {true, 3, "25,2", "75,6"},  {true, 4, "31,5", "94,5"},
     };
     QRadioButton* const shifts[] = {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4};
     inClerksJournal([&] {
@@ -199,13 +221,13 @@ TEST_F(RecordDialogTest, PriceRulesByDayOffAndShift)
             adding([&] {
                 fill(c.dayOff ? 2 : 1, 20, 3, 0, 8);
                 EXPECT_EQ(Form11->Edit7->text(), c.price);
-                EXPECT_EQ(Form11->Edit8->text(), "10.5");  // the base price, without raises
+                EXPECT_EQ(Form11->Edit8->text(), "10,5");  // the base price, without raises
                 EXPECT_EQ(Form11->Edit9->text(), c.sum);
                 EXPECT_TRUE(save());
             });
             EXPECT_EQ(db->scalar(QStringLiteral("select cena::text from accounts_dep.smena where id=%1").arg(lastRecord()))
                           .toString(),
-                      c.price);
+                      QString::fromLatin1(c.price).replace(',', '.'));  // shown with a comma, stored as a number
             EXPECT_EQ(recordValue(lastRecord(), "smena").toInt(), c.shift);
         }
     });
@@ -268,6 +290,69 @@ TEST_F(RecordDialogTest, TheListsOpenOnClicksAndOnTheRecordsOperation)
     });
 }
 
+TEST_F(RecordDialogTest, AClerkEntersARecordWithoutTheMouse)
+{
+    const QDate day(2026, 11, 10);
+    const auto key = [](int k) { QTest::keyClick(Form11->focusWidget(), Qt::Key(k)); };
+    const auto focused = [] { return Form11->focusWidget(); };
+    inClerksJournal([&] {
+        workingDay();
+        adding([&] {
+            ASSERT_EQ(focused(), Form11->Button3);
+            // Enter on a "..." opens its list; a choice moves on to the next box to fill.
+            modal->expect(Form5, [] {
+                typeInto(Form5->Edit1, QString::fromUtf8("Жук"));
+                QTest::keyClick(Form5->Edit1, Qt::Key_Return);
+            });
+            key(Qt::Key_Return);
+            EXPECT_EQ(Form11->Edit1->text(), QString::fromUtf8("Жуков Р.Г."));
+            EXPECT_TRUE(messages->all().isEmpty()) << "Enter on the button pressed \"Запись\"";
+            ASSERT_EQ(focused(), Form11->Button4);
+            modal->expect(Form4, [] {
+                ASSERT_TRUE(DataModule6->Oper.locate("id", 21));
+                QTest::keyClick(Form4->Edit1, Qt::Key_Return);
+            });
+            key(Qt::Key_Return);
+            EXPECT_EQ(Form11->OperId, 21);
+            ASSERT_EQ(focused(), Form11->Edit3);
+            // Tab goes through the boxes to type into; the names are chosen, not typed.
+            typeInto(focused(), "3");
+            QStringList order;
+            for (int i = 0; i < 4; ++i) {
+                key(Qt::Key_Tab);
+                order << focused()->objectName();
+            }
+            EXPECT_EQ(order, (QStringList{"Edit4", "Edit6", "DTimeP", "Button1"}));  // the colour is off
+            key(Qt::Key_Backtab);
+            ASSERT_EQ(focused(), Form11->DTimeP);
+            // A whole date typed over the selected one, then Enter saves.
+            Form11->DTimeP->selectAll();
+            typeInto(focused(), "10.11.2026");
+            key(Qt::Key_Return);
+            EXPECT_FALSE(Form11->isShowing());
+        });
+    });
+    EXPECT_TRUE(messages->all().isEmpty());
+    ASSERT_EQ(records(), 1);
+    EXPECT_EQ(recordValue(lastRecord(), "data").toDate(), day);
+    EXPECT_EQ(recordValue(lastRecord(), "w_id").toInt(), 2);
+    EXPECT_EQ(recordValue(lastRecord(), "kol_vo").toInt(), 3);
+}
+
+TEST_F(RecordDialogTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    inClerksJournal([&] {
+        adding([&] {
+            fill(1, 20, 3, 0, 8);
+            Form11->Button2->setFocus();
+            QTest::keyClick(Form11->Button2, Qt::Key_Return);  // "Отмена", not "Запись"
+            EXPECT_FALSE(Form11->isShowing());
+        });
+    });
+    EXPECT_EQ(records(), 0);
+    EXPECT_TRUE(messages->all().isEmpty());
+}
+
 TEST_F(RecordDialogTest, NumberBoxesTakeDigitsOnly)
 {
     QApplication::clipboard()->setText("4x");
@@ -299,7 +384,7 @@ TEST_F(RecordDialogTest, LeavingTheHoursOrQuantityEmptyPutsZeroBack)
             EXPECT_EQ(Form11->Edit6->text(), "0");
             Form11->Edit3->setText("5");
             Form11->Edit6->setFocus();  // leaving the quantity recalculates
-            EXPECT_EQ(Form11->Edit9->text(), "52.5");
+            EXPECT_EQ(Form11->Edit9->text(), "52,5");
             Form11->Edit3->clear();
             Form11->Edit6Exit();
             EXPECT_EQ(Form11->Edit3->text(), "0");

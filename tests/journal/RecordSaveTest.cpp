@@ -293,7 +293,7 @@ TEST_F(RecordDialogTest, APriceWithADecimalCommaIsWrittenWithAPoint)
         workingDay();
         adding([&] {
             fill(1, 21, 2, 0, 8);
-            EXPECT_EQ(Form11->Edit7->text(), "12.5");
+            EXPECT_EQ(Form11->Edit7->text(), "12,5");  // shown with the comma
             EXPECT_TRUE(save());
         });
     });

@@ -98,6 +98,33 @@ TEST_F(RecordDialogTest, TwoCopiesSavingTheSameRecordStoreItOnce)
     EXPECT_EQ(records(), 1);
 }
 
+TEST_F(RecordDialogTest, AnotherCopySavesWhileTheDuplicateMessageIsOpen)
+{
+    ProductionRecord same;
+    same.workerId = 1;
+    same.itemId = 10;
+    same.operId = 20;
+    same.date = today;
+    same.shift = 1;
+    const int theirs = addRecord(today, 1, 1, 10, 20, 8);
+    inClerksJournal([&] {
+        adding([&] {
+            fill(1, 20, 3, 0, 8);
+            // Another copy changes that record meanwhile, under the same lock.
+            messages->whileNextIsOpen([&] {
+                OtherCopy other(db->connectionString(),
+                                QStringLiteral("update accounts_dep.smena set kol_vo=4 where id=%1").arg(theirs), 0,
+                                RecordLockKey(same));
+                EXPECT_EQ(other.failure(), "");
+            });
+            EXPECT_FALSE(save());
+            EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8("Позиция с такими параметрами уже заведена!")});
+            cancel();
+        });
+    });
+    EXPECT_EQ(recordValue(theirs, "kol_vo").toInt(), 4);
+}
+
 TEST_F(RecordDialogTest, TwoCopiesWritingTheSameTimeSheetRowKeepOneRow)
 {
     addPriced(kTuesday, 1, 1, 11, 21, 2);

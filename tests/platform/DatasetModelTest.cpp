@@ -28,7 +28,7 @@ TEST_F(DbTest, TheDatasetModelKeepsQtsModelRules)
     ASSERT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.columnCount(), 4);
     EXPECT_EQ(model.data(model.index(1, 0), Qt::DisplayRole).toString(), "Орлов");
-    EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "3.00");
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "3,00");
     EXPECT_EQ(model.data(model.index(1, 2), Qt::DisplayRole).toString(), "");
     EXPECT_EQ(model.data(model.index(2, 3), Qt::DisplayRole).toString(), "");
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Ставка");
@@ -60,6 +60,16 @@ TEST(DisplayText, OneWayFromAValueAndItsMaskToText)
         {QVariant(QString("текст")), "#0.00", "текст"},
         {QVariant(-0.001), "#0.00", "0.00"},
     };
-    for (const auto& [value, mask, text] : cases)
-        EXPECT_EQ(db::displayText(value, mask), QString::fromUtf8(text)) << value.toString().toStdString() << " " << mask;
+    // The decimal separator is the default locale's: a comma in the office's, a point in C.
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::Russian, QLocale::Russia), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        for (const auto& [value, mask, text] : cases)
+            EXPECT_EQ(db::displayText(value, mask), QString::fromUtf8(text).replace('.', locale.decimalPoint()))
+                << value.toString().toStdString() << " " << mask << " " << locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
+    // No digit grouping, whatever the locale groups by.
+    EXPECT_EQ(db::displayText(QVariant(1234567.5)), QStringLiteral("1234567,5"));
+    EXPECT_EQ(db::displayText(QVariant(qlonglong(1234567))), QStringLiteral("1234567"));
 }

@@ -98,7 +98,7 @@ TEST_F(GridEditTest, ATypedCellIsStoredWhenItsColumnIsLeftAndTheGridStaysInPlace
         EXPECT_EQ(window.grid->currentIndex().row(), 1);
         EXPECT_EQ(window.grid->currentIndex().column(), 2);
         EXPECT_EQ(table->field("norma").asInteger(), 10);
-        EXPECT_EQ(window.grid->cellText(1, 1), "2.5");
+        EXPECT_EQ(window.grid->cellText(1, 1), "2,5");
         window.Close();
     });
     window.ShowModal();

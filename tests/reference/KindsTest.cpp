@@ -105,6 +105,18 @@ TEST_F(KindsTest, AKindAddedAtOnceByAnotherCopyIsADuplicate)
     }
 }
 
+TEST_F(KindsTest, AnotherCopySavesWhileTheDuplicateMessageIsOpen)
+{
+    messages->whileNextIsOpen([&] {
+        OtherCopy other(db->connectionString(), "insert into accounts_dep.vid_oper(vid) values ('Шлифовка')", 0,
+                        QStringLiteral("accounts_dep.vid_oper.vid"));
+        EXPECT_EQ(other.failure(), "");
+    });
+    saveThroughCard(0, QStringLiteral("резка"));
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(kDuplicate)});
+    EXPECT_EQ(kinds("vid = 'Шлифовка'"), 1);
+}
+
 TEST_F(KindsTest, ARenamedKindIsShownForItsOperations)
 {
     saveThroughCard(5, QString::fromUtf8("Окраска"));
@@ -205,27 +217,31 @@ TEST_F(KindsTest, PickerHandsTheKindToTheOperationCard)
     }
 }
 
-TEST_F(KindsTest, EditorModeStartsWithAllKindsAndAnEmptySearch)
+TEST_F(KindsTest, EditorModeHasNoSearchAndStartsWithAllKinds)
 {
+    // The search box is hidden from start-up on and shown in picker mode only.
+    EXPECT_FALSE(Form8->Edit1->isVisibleTo(Form8));
     modal->expect(Form8, [&] {
+        EXPECT_TRUE(Form8->Edit1->isVisible());
         typeInto(Form8->Edit1, QString::fromUtf8("О'Б"));  // a quote is text
         EXPECT_EQ(DataModule6->Vid_oper.recordCount(), 1);
+        // Every key-down in the box is consumed but for typing, Backspace, Enter and Esc.
+        Form8->Edit1->clear();
+        typeInto(Form8->Edit1, QString::fromUtf8("Ре"));
+        QTest::keyClick(Form8->Edit1, Qt::Key_Home);
+        EXPECT_EQ(Form8->Edit1->cursorPosition(), 2);
         Form8->Button4->click();
     });
     modal->expect(Form8, [&] {
         EXPECT_EQ(Form8->Tag, 0);
         EXPECT_EQ(Form8->Button2->text(), QString::fromUtf8("Изменить"));
         EXPECT_TRUE(Form8->Button1->isDefault());
-        EXPECT_TRUE(Form8->Edit1->isVisible());
+        EXPECT_FALSE(Form8->Edit1->isVisible());
         EXPECT_EQ(Form8->Edit1->text(), QString());
         EXPECT_EQ(DataModule6->Vid_oper.recordCount(), 6);
-        // Every key-down in the box is consumed but for typing, Backspace, Enter and Esc.
-        typeInto(Form8->Edit1, QString::fromUtf8("Ре"));
-        QTest::keyClick(Form8->Edit1, Qt::Key_Home);
-        EXPECT_EQ(Form8->Edit1->cursorPosition(), 2);
         Form8->Button4->click();
     });
-    Form8->ShowEditor();
+    Form8->ShowPicker(TForm8::PriceCardTag);
     Form8->ShowEditor();
     EXPECT_EQ(messages->count(), 0);
 }

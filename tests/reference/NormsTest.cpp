@@ -62,7 +62,7 @@ TEST_F(NormsTest, APriceEditedInPlaceIsStoredAndTheListRecomputedOnSave)
         },
         [&] {
             EXPECT_EQ(currentOperation(), 56);
-            EXPECT_EQ(listed(), (QStringList{"9.5", "2"}));
+            EXPECT_EQ(listed(), (QStringList{"9,5", "2"}));
         });
     EXPECT_EQ(norms("o_id=56 and norma=100 and prize=15"), 1);
     EXPECT_EQ(norms("o_id=56"), 2);
@@ -88,7 +88,7 @@ TEST_F(NormsTest, ANormRowAddedInTheGridBelongsToTheOperation)
             QTest::keyClick(editor, Qt::Key_Escape);
             EXPECT_FALSE(Form22->isShowing());
         },
-        [&] { EXPECT_EQ(listed(), (QStringList{"6.75", "2"})); });
+        [&] { EXPECT_EQ(listed(), (QStringList{"6,75", "2"})); });
     EXPECT_EQ(norms("o_id=57 and norma=80 and price=6.75"), 1);
     EXPECT_EQ(norms("o_id is null"), 0);
 
@@ -165,7 +165,7 @@ TEST_F(NormsTest, EnterEscAndClosingTheWindowStoreThePendingChange)
                 c.close();
                 EXPECT_FALSE(Form22->isShowing());
             },
-            [&] { EXPECT_EQ(listed(), (QStringList{QString::fromUtf8(c.price), "2"})); });
+            [&] { EXPECT_EQ(listed(), (QStringList{QString::fromUtf8(c.price).replace('.', ','), "2"})); });
         EXPECT_EQ(norms(QStringLiteral("o_id=56 and norma=100 and price=%1").arg(QString::fromUtf8(c.price))), 1);
     }
     EXPECT_TRUE(messages->all().isEmpty());
@@ -191,7 +191,7 @@ TEST_F(NormsTest, TheLastNormOfAnOperationIsNotDeleted)
             EXPECT_EQ(Form22->norm.recordCount(), 1);
             Form22->Button1->click();
         },
-        [&] { EXPECT_EQ(listed(), (QStringList{"12.5", "1"})); });
+        [&] { EXPECT_EQ(listed(), (QStringList{"12,5", "1"})); });
     EXPECT_EQ(norms("o_id=56 and norma=100"), 1);
     EXPECT_TRUE(messages->all().isEmpty());
 }

@@ -39,6 +39,7 @@ protected:
         const char* product = nullptr;  // typed into the products picker, if it is used
         const char* kind = nullptr;     // typed into the kinds picker, if it is used
         int category = -1;            // chosen in the card, if not -1
+        const char* price = "9,5";      // typed as a new operation's first price
     };
 
     // Saves through the list and its card (a refused card is left with "Отмена"); returns the
@@ -71,6 +72,9 @@ protected:
             }
             if (in.category >= 0)
                 Form10->ComboBox1->setCurrentIndex(in.category);
+            EXPECT_EQ(Form10->Edit3->isVisible(), !in.change);  // the price box, for a new operation only
+            if (!in.change)
+                typeInto(Form10->Edit3, QString::fromUtf8(in.price));
             Form10->Button1->click();
             if (Form10->isShowing())
                 Form10->Button2->click();
@@ -98,7 +102,7 @@ TEST_F(OperationsTest, TheListShowsOperationsWithNormsAndTheirLowestPrice)
 
         ASSERT_EQ(DataModule6->Oper.recordCount(), 5);
         EXPECT_EQ(shownRow(0), QString::fromUtf8("КР-101,Гибка  ,8,Заготовки,1").split(','));
-        EXPECT_EQ(shownRow(1), QString::fromUtf8("КР-101,Резка,10.25,Готовая продукция,2").split(','));
+        EXPECT_EQ(shownRow(1), (QStringList{"КР-101", "Резка", "10,25", "Готовая продукция", "2"}));
         EXPECT_EQ(shownRow(2), QString::fromUtf8("ПЛ-200,Покраска,30,Готовая продукция,1").split(','));
         EXPECT_EQ(shownRow(3)[0], QString::fromUtf8("Ср. сдельная"));
         EXPECT_EQ(shownRow(4)[0], QString::fromUtf8("Хоз. работы"));
@@ -109,7 +113,10 @@ TEST_F(OperationsTest, TheListShowsOperationsWithNormsAndTheirLowestPrice)
             QList<int> ids;
         };
         const Case cases[] = {
-            {"р-1", {57, 56}}, {"Л-2", {58}}, {"работы", {7777}}, {"'", {}}, {"", {57, 56, 58, 7778, 7777}},
+            {"р-1", {57, 56}}, {"Л-2", {58}}, {"работы", {7777}}, {"'", {}},
+            {"   ", {57, 56, 58, 7778, 7777}},  // blanks alone are no search
+            {" работы", {7777}},                 // else the text counts as typed
+            {"Ср. ", {7778}},                    {"", {57, 56, 58, 7778, 7777}},
         };
         for (const Case& c : cases) {
             Form4->Edit1->clear();
@@ -165,22 +172,23 @@ TEST_F(OperationsTest, TheCardRefusesDuplicatesAndIncompleteInput)
     EXPECT_EQ(norms("o_id=57"), 1);
 }
 
-TEST_F(OperationsTest, AnAddedOperationIsListedWithAFirstNormToPrice)
+TEST_F(OperationsTest, AnAddedOperationIsListedWithTheFirstPriceAskedInTheCard)
 {
     // The card starts empty; its pickers fill it.
     expectList([&] {
         Form4->Button1->click();
         const int added = count("select id from accounts_dep.oper where i_id=36 and vid=3 and naimen=1");
         ASSERT_GT(added, 0);
-        // The list comes back on it.
+        // The list comes back on it, priced.
         EXPECT_EQ(currentOperation(), added);
         EXPECT_EQ(DataModule6->Oper.field("norma").asInteger(), 1);
-        EXPECT_EQ(DataModule6->Oper.field("cena").asFloat(), 0);
+        EXPECT_EQ(DataModule6->Oper.field("cena").asFloat(), 12.5);
         EXPECT_EQ(DataModule6->Oper.recordCount(), 6);
     });
     modal->expect(Form10, [&] {
         EXPECT_EQ(Form10->Edit1->text(), "");
         EXPECT_EQ(Form10->Edit2->text(), "");
+        EXPECT_EQ(Form10->Edit3->text(), "");
         EXPECT_EQ(Form10->ComboBox1->currentIndex(), 0);
         pickIn(Form3, Form3->Edit1, "ПЛ-");
         Form10->Button3->click();
@@ -191,16 +199,56 @@ TEST_F(OperationsTest, AnAddedOperationIsListedWithAFirstNormToPrice)
         EXPECT_EQ(Form10->Edit2->text(), QString::fromUtf8("Резка"));
         EXPECT_EQ(Form10->KindId, 3);
         Form10->ComboBox1->setCurrentIndex(1);
+        typeInto(Form10->Edit3, "12,5");
+        EXPECT_EQ(Form10->Edit3->text(), "12.5");
         Form10->Button1->click();
         EXPECT_FALSE(Form10->isShowing());
     });
     Form4->ShowEditor();
     EXPECT_TRUE(messages->all().isEmpty());
-    // Its stored price is 0 and its first norm, to be priced in the norms window, too.
+    // Its stored price is 0, as for every operation of the card; its first norm has the price.
     const int added = count("select id from accounts_dep.oper where i_id=36 and vid=3 and naimen=1");
     EXPECT_EQ(operations(QStringLiteral("id=%1 and cena_new=0").arg(added)), 1);
     EXPECT_EQ(norms(QStringLiteral("o_id=%1").arg(added)), 1);
-    EXPECT_EQ(norms(QStringLiteral("o_id=%1 and norma=0 and price=0 and prize=0").arg(added)), 1);
+    EXPECT_EQ(norms(QStringLiteral("o_id=%1 and norma=0 and price=12.5 and prize=0").arg(added)), 1);
+}
+
+TEST_F(OperationsTest, ANewOperationIsNeverPricedZero)
+{
+    struct Case {
+        const char* typed;  // pasted, so that any text arrives
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"", kIncomplete},
+        {"  ", kIncomplete},
+        {"0", "Цена операции должна быть больше нуля!"},
+        {"0,000", "Цена операции должна быть больше нуля!"},
+        {"1.2.3", "В поле \"Цена\" должно быть число, например 1.5 (не больше 10 цифр до точки и 4 после)."},
+        {"-5", "В поле \"Цена\" должно быть число, например 1.5 (не больше 10 цифр до точки и 4 после)."},
+        {"0,12345", "В поле \"Цена\" должно быть число, например 1.5 (не больше 10 цифр до точки и 4 после)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages->clear();
+        expectList([] {
+            Form4->Button1->click();
+            Form4->Button4->click();
+        });
+        modal->expect(Form10, [&] {
+            pickIn(Form3, Form3->Edit1, "ПЛ-");
+            Form10->Button3->click();
+            pickIn(Form8, Form8->Edit1, "Рез");
+            Form10->Button4->click();
+            Form10->Edit3->setText(QString::fromUtf8(c.typed));
+            Form10->Button1->click();
+            EXPECT_TRUE(Form10->isShowing());
+            Form10->Button2->click();
+        });
+        Form4->ShowEditor();
+        EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(c.refusal)});
+    }
+    EXPECT_EQ(operations("i_id=36 and vid=3"), 0);
 }
 
 TEST_F(OperationsTest, AnOperationAddedAtOnceByAnotherCopyIsADuplicate)
@@ -217,6 +265,18 @@ TEST_F(OperationsTest, AnOperationAddedAtOnceByAnotherCopyIsADuplicate)
         EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(kDuplicate)});
         EXPECT_EQ(operations(QStringLiteral("vid=3 and i_id=36 and naimen=%1").arg(category)), 1);
     }
+}
+
+TEST_F(OperationsTest, AnotherCopySavesWhileTheDuplicateMessageIsOpen)
+{
+    messages->whileNextIsOpen([&] {
+        OtherCopy other(db->connectionString(), "insert into accounts_dep.oper(vid, naimen, i_id) values (3, 1, 36)", 0,
+                        kOperationsLockKey);
+        EXPECT_EQ(other.failure(), "");
+    });
+    saveThroughCard({0, "КР-101", "Рез", 0});
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(kDuplicate)});
+    EXPECT_EQ(operations("vid=3 and naimen=1 and i_id=36"), 1);
 }
 
 TEST_F(OperationsTest, DeletingAsksFirstAndRefusesOperationsInUse)
@@ -284,8 +344,8 @@ TEST_F(OperationsTest, ADoubleClickOpensTheNormsWhenPricesAreTicked)
         EXPECT_EQ(Form22->caption(), QString::fromUtf8("Норматив"));
         ASSERT_EQ(Form22->norm.recordCount(), 2);
         EXPECT_EQ(Form22->DBGrid1->cellText(0, 0), "100");  // in the order of the norm values
-        EXPECT_EQ(Form22->DBGrid1->cellText(0, 1), "12.50");
-        EXPECT_EQ(Form22->DBGrid1->cellText(1, 1), "10.25");
+        EXPECT_EQ(Form22->DBGrid1->cellText(0, 1), "12,50");
+        EXPECT_EQ(Form22->DBGrid1->cellText(1, 1), "10,25");
         EXPECT_EQ(Form22->DBGrid1->cellText(1, 2), "5");
         Form22->Button1->click();
     });

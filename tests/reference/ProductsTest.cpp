@@ -286,6 +286,19 @@ TEST_F(ProductsTest, AMarkAddedAtOnceByAnotherCopyIsADuplicate)
     }
 }
 
+TEST_F(ProductsTest, AnotherCopySavesWhileTheDuplicateMessageIsOpen)
+{
+    messages->whileNextIsOpen([&] {
+        OtherCopy other(db->connectionString(),
+                        "insert into cmn_gds_and_srv.gds_and_srv(s_caption, massa, id_class_item) values ('ВАЛ-3', 1, 5)", 0,
+                        QStringLiteral("cmn_gds_and_srv.gds_and_srv.s_caption"));
+        EXPECT_EQ(other.failure(), "");
+    });
+    addThroughCard(QStringLiteral("кр-101"), "2");
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(kDuplicate)});
+    EXPECT_EQ(products("s_caption = 'ВАЛ-3'"), 1);
+}
+
 TEST_F(ProductsTest, ChangingFillsTheCardFromTheProductAndReturnsToItsRow)
 {
     modal->expect(Form3, [&] {

@@ -67,7 +67,7 @@ TEST(ReferenceStatements, KindsOperationsAndNorms)
         {InsertOperationSql(key), "insert into accounts_dep.oper(vid, naimen, i_id, cena_new)values (5, 1, 34, 0)"},
         {OperationIdSql(key), "select id from accounts_dep.oper where vid=5 and naimen=1 and i_id=34"},
         {UpdateOperationSql(77, key), "update accounts_dep.oper set vid=5, naimen=1,  i_id=34 where id=77"},
-        {InsertFirstNormSql(77), "insert into accounts_dep.norm(o_id, norma, prize, price) values (77, 0, 0, 0)"},
+        {InsertFirstNormSql(77, "12.5"), "insert into accounts_dep.norm(o_id, norma, prize, price) values (77, 0, 0, 12.5)"},
         {NormCountSql(77), "select count(*) as cnt from accounts_dep.norm where o_id=77"},
     });
 }

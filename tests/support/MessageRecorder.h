@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 struct RecordedMessage {
     QString text;
@@ -14,13 +15,17 @@ struct RecordedMessage {
 };
 
 // Records every message box a test causes and answers questions from a script. A question
-// nobody scripted fails the test (and is answered No).
+// nobody scripted fails the test (and is answered No), and so does a message shown while the
+// program's connection holds a transaction open: no copy may wait for a person to close a box.
 class MessageRecorder : public ui::MessageBackend {
 public:
     MessageRecorder();
     ~MessageRecorder() override;
 
     void answer(ui::Answer next) { m_answers.enqueue(next); }
+    // Runs while the next message box is open, as the user leaves it open: another copy of the
+    // program working meanwhile.
+    void whileNextIsOpen(std::function<void()> action) { m_whileOpen.enqueue(std::move(action)); }
     void answerYes() { answer(ui::Answer::Yes); }
     void answerNo() { answer(ui::Answer::No); }
 
@@ -36,5 +41,6 @@ public:
 private:
     QList<RecordedMessage> m_messages;
     QQueue<ui::Answer> m_answers;
+    QQueue<std::function<void()>> m_whileOpen;
     ui::MessageBackend* m_previous;
 };

@@ -19,6 +19,8 @@ OtherCopy::OtherCopy(const QString& connectionString, const QStringList& stateme
         try {
             db::Connection connection;
             connection.setConnectionString(connectionString);
+            // A copy kept waiting by this one fails after a while instead of hanging the test.
+            connection.setSessionStatements({QStringLiteral("SET lock_timeout TO '5s'")});
             connection.open();
             {
                 auto transaction = connection.transaction();

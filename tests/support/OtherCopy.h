@@ -8,7 +8,9 @@
 
 // Another copy of the program writing at the same moment: on a connection of its own it runs a
 // statement in a transaction (after taking the program's lock of lockKey, when one is given),
-// and commits a moment later. The constructor returns once the statement has run.
+// and commits a moment later. The constructor returns once the statement has run. A lock it
+// waits for more than 5 s is a failure (lock timeout), so a copy kept waiting by the program
+// under test shows in failure() rather than hanging the test.
 class OtherCopy {
 public:
     enum class Lock { Exclusive, Shared };

@@ -2,24 +2,13 @@
 
 #include "AppTest.h"
 #include "QtPrinters.h"
+#include "Typing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QString>
 #include <QWidget>
 #include <ostream>
-
-// Types a text into a box key by key, as a user does (QTest's key clicks know only ASCII).
-inline void typeInto(QWidget* box, const QString& text)
-{
-    for (const QChar c : text) {
-        const int key = c.unicode() < 128 ? QChar(c).toUpper().unicode() : int(Qt::Key_unknown);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
-    }
-}
 
 // The control that has, or gets when the window is active, the input focus.
 inline bool focusedIn(QWidget* window, QWidget* control)

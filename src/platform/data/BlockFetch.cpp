@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -38,7 +39,27 @@ struct BoundColumn {
     qsizetype width;  // bytes of one value
     QByteArray values;
     std::vector<SQLLEN> indicators;
+    // A local date-time costs a walk through the system's time zone (which stats its file each
+    // time); a column repeats few of them (the days records were entered), so each is made once.
+    QHash<quint64, QDateTime> timestamps;
 };
+
+constexpr qsizetype kMaxCachedTimestamps = 65536;
+
+QDateTime timestampOf(BoundColumn& c, const TIMESTAMP_STRUCT& t)
+{
+    const int ms = int(t.fraction / 1000000);
+    const quint64 key = ((((((quint64(quint16(t.year)) * 13 + t.month) * 32 + t.day) * 24 + t.hour) * 60 + t.minute) * 60
+                          + t.second)
+                         * 1000)
+                        + quint64(ms);
+    if (const auto it = c.timestamps.constFind(key); it != c.timestamps.cend())
+        return *it;
+    QDateTime value(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, ms));
+    if (c.timestamps.size() < kMaxCachedTimestamps)
+        c.timestamps.insert(key, value);
+    return value;
+}
 
 bool kindOf(int typeId, Kind& kind)
 {
@@ -78,22 +99,22 @@ BoundColumn columnFor(Kind kind, int length)
 {
     switch (kind) {
     case Kind::Int:
-        return {kind, SQL_C_SLONG, sizeof(SQLINTEGER), {}, {}};
+        return {kind, SQL_C_SLONG, sizeof(SQLINTEGER), {}, {}, {}};
     case Kind::UInt:
-        return {kind, SQL_C_ULONG, sizeof(SQLUINTEGER), {}, {}};
+        return {kind, SQL_C_ULONG, sizeof(SQLUINTEGER), {}, {}, {}};
     case Kind::BigInt:
-        return {kind, SQL_C_SBIGINT, sizeof(SQLBIGINT), {}, {}};
+        return {kind, SQL_C_SBIGINT, sizeof(SQLBIGINT), {}, {}, {}};
     case Kind::Double:
-        return {kind, SQL_C_DOUBLE, sizeof(SQLDOUBLE), {}, {}};
+        return {kind, SQL_C_DOUBLE, sizeof(SQLDOUBLE), {}, {}, {}};
     case Kind::Date:
-        return {kind, SQL_C_DATE, sizeof(DATE_STRUCT), {}, {}};
+        return {kind, SQL_C_DATE, sizeof(DATE_STRUCT), {}, {}, {}};
     case Kind::Time:
-        return {kind, SQL_C_TIME, sizeof(TIME_STRUCT), {}, {}};
+        return {kind, SQL_C_TIME, sizeof(TIME_STRUCT), {}, {}, {}};
     case Kind::Timestamp:
-        return {kind, SQL_C_TIMESTAMP, sizeof(TIMESTAMP_STRUCT), {}, {}};
+        return {kind, SQL_C_TIMESTAMP, sizeof(TIMESTAMP_STRUCT), {}, {}, {}};
     case Kind::Text: {
         const qsizetype chars = length > 0 ? std::min<qsizetype>(length, kMaxBoundChars) : 255;
-        return {kind, SQL_C_WCHAR, (chars + 1) * qsizetype(sizeof(SQLWCHAR)), {}, {}};
+        return {kind, SQL_C_WCHAR, (chars + 1) * qsizetype(sizeof(SQLWCHAR)), {}, {}, {}};
     }
     }
     return {};
@@ -188,10 +209,8 @@ QVariant valueOf(SQLHSTMT stmt, SQLUSMALLINT column, BoundColumn& c, SQLULEN row
         const auto* t = reinterpret_cast<const TIME_STRUCT*>(data);
         return QTime(t->hour, t->minute, t->second);
     }
-    case Kind::Timestamp: {
-        const auto* t = reinterpret_cast<const TIMESTAMP_STRUCT*>(data);
-        return QDateTime(QDate(t->year, t->month, t->day), QTime(t->hour, t->minute, t->second, t->fraction / 1000000));
-    }
+    case Kind::Timestamp:
+        return timestampOf(c, *reinterpret_cast<const TIMESTAMP_STRUCT*>(data));
     case Kind::Text: {
         const SQLLEN room = SQLLEN(c.width) - SQLLEN(sizeof(SQLWCHAR));
         if (indicator == SQL_NO_TOTAL || indicator > room)

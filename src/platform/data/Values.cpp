@@ -1,5 +1,6 @@
 #include "Values.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -242,9 +243,11 @@ QString displayText(const QVariant& value, const QString& mask)
 {
     if (isNullValue(value))
         return QString();
-    if (!mask.isEmpty() && isNumeric(value))
-        return formatFloat(mask, toFloat(value));
-    return toText(value);
+    if (!isNumeric(value))
+        return toText(value);
+    QString text = mask.isEmpty() ? toText(value) : formatFloat(mask, toFloat(value));
+    // Shown in the number format of the locale (a comma in Russian); statements keep the point.
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 }  // namespace db

@@ -41,9 +41,11 @@ double roundTo(double v, int decimals);
 // the count of '0' and optional up to the count of '0' and '#'.
 QString formatFloat(const QString& mask, double v);
 
-// What a value shows as wherever the program shows one (grids, printed reports, spreadsheet
-// exports), so that a figure reads the same everywhere: empty for NULL; a number through its
-// display mask when one is given; otherwise its text.
+// What a value shows as wherever the program shows one (grids, dialogs' number displays, printed
+// reports, spreadsheet exports), so that a figure reads the same everywhere: empty for NULL; a
+// number through its display mask when one is given, else in the general format, with the
+// decimal separator of the default locale ("12,5" in Russian; no digit grouping); otherwise its
+// text. Statements never take it: they carry a point (floatToStr, formatFloat).
 QString displayText(const QVariant& value, const QString& mask = QString());
 
 }  // namespace db

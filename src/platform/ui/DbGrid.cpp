@@ -33,16 +33,22 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const bool selected = option->state & QStyle::State_Selected;
-        CellStyle style = m_grid->cellStyle(index.row(), index.column());
-        if (!selected || !m_grid->onDrawColumnCell) {
-            option->font = style.font;
+        const CellStyle style = m_grid->cellStyle(index.row(), index.column());
+        option->font = style.font;
+        if (!selected) {
             if (style.textColor.isValid())
                 option->palette.setColor(QPalette::Text, style.textColor);
             if (style.background.isValid())
                 option->backgroundBrush = style.background;
-        } else {
-            option->font = style.font;
+            return;
         }
+        // The selected row is drawn in the highlight colours, but for the colours the draw hook
+        // gave a cell (a mark that reads by its colour keeps it).
+        const CellStyle column = m_grid->columnStyle(index.column());
+        if (style.textColor.isValid() && style.textColor != column.textColor)
+            option->palette.setColor(QPalette::HighlightedText, style.textColor);
+        if (style.background.isValid() && style.background != column.background)
+            option->palette.setColor(QPalette::Highlight, style.background);
     }
 
     bool eventFilter(QObject* object, QEvent* event) override
@@ -178,7 +184,7 @@ void DbGrid::commitEditor()
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-CellStyle DbGrid::cellStyle(int row, int column) const
+CellStyle DbGrid::columnStyle(int column) const
 {
     const GridColumn& def = m_model.columns()[column];
     CellStyle style;
@@ -186,6 +192,13 @@ CellStyle DbGrid::cellStyle(int row, int column) const
     style.font.setBold(def.bold);
     style.textColor = def.textColor;
     style.background = def.color;
+    return style;
+}
+
+CellStyle DbGrid::cellStyle(int row, int column) const
+{
+    const GridColumn& def = m_model.columns()[column];
+    CellStyle style = columnStyle(column);
     if (onDrawColumnCell) {
         CellInfo info;
         info.row = row;

@@ -63,8 +63,11 @@ public:
 
     DatasetModel& model() { return m_model; }
     QString cellText(int row, int column) const { return m_model.displayText(row, column); }
-    // The style a cell is painted with (what the draw hook made of it).
+    // The style a cell is painted with (what the draw hook made of it). On the selected row the
+    // highlight colours stand in for the column's own, not for those the hook gave.
     CellStyle cellStyle(int row, int column) const;
+    // The style of a column's cells before the draw hook.
+    CellStyle columnStyle(int column) const;
 
 signals:
     void recordDoubleClicked();

@@ -12,8 +12,18 @@ constexpr qint64 kFrameMs = 16;
 }  // namespace
 
 ExportProgress::ExportProgress(QAbstractButton* button, QString caption)
-    : m_button(button), m_caption(std::move(caption))
+    : m_button(button)
+    , m_caption(std::move(caption))
+    , m_window(button->window())
+    , m_windowWasEnabled(m_window->isEnabled())
 {
+    m_window->setEnabled(false);
+}
+
+ExportProgress::~ExportProgress()
+{
+    if (m_window)
+        m_window->setEnabled(m_windowWasEnabled);
 }
 
 void ExportProgress::show(int done, int total)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 class QAbstractButton;
@@ -11,15 +13,22 @@ namespace ui {
 // follows every row, while the window is painted and pending events run at screen rate (after
 // the first row, then about every 16 ms, and after the last): an export of thousands of rows is
 // not spent repainting its button, and a user still sees it count and can move the window.
+// Meanwhile the button's whole window is disabled, so that no other command of it (nor a second
+// export, nor closing it) runs in the middle of the export.
 class ExportProgress {
 public:
     explicit ExportProgress(QAbstractButton* button, QString caption = QStringLiteral("Excel"));
+    ~ExportProgress();
+    ExportProgress(const ExportProgress&) = delete;
+    ExportProgress& operator=(const ExportProgress&) = delete;
 
     // "Excel (done из total)".
     void show(int done, int total);
 
 private:
     QAbstractButton* m_button;
+    QPointer<QWidget> m_window;
+    bool m_windowWasEnabled;
     QString m_caption;
     QElapsedTimer m_sinceEvents;
 };

@@ -3,6 +3,7 @@
 #include "Guard.h"
 #include "ModalRunner.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -113,7 +114,27 @@ void Form::keyPressEvent(QKeyEvent* event)
             Close();
         return;
     }
+    // Enter on a focused button presses that button, not the default one; elsewhere it
+    // presses the default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (focused && focused->window() == this && focused->isEnabled() && focused->isVisible()) {
+            focused->click();
+            return;
+        }
+    }
     QDialog::keyPressEvent(event);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // A disabled window is busy (an export runs its rows): it stays until the work is done.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void Form::showEvent(QShowEvent* event)

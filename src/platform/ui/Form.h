@@ -30,7 +30,7 @@ public:
     int modalResult() const { return m_modalResult; }
     bool isShowing() const { return m_showing; }
 
-    // Esc presses the cancel button; Enter the default button.
+    // Esc presses the cancel button; Enter the default button, or the button that has the focus.
     void setCancelButton(QPushButton* button) { m_cancelButton = button; }
     void setDefaultButton(QPushButton* button);
     QPushButton* cancelButton() const { return m_cancelButton; }
@@ -66,6 +66,7 @@ protected:
     void setClientSize(int width, int height);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
     void reject() override { done(mrCancel); }
     void showEvent(QShowEvent* event) override;

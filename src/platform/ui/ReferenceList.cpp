@@ -28,6 +28,7 @@ void ReferenceList::setUpList(const ReferenceListControls& controls, db::Dataset
 
     connectGuarded(m_controls.search, &QLineEdit::textChanged, this, &ReferenceList::applySearch);
     m_controls.search->installEventFilter(this);
+    m_controls.search->setVisible(m_search.shownInEditor);
 
     setCancelButton(m_controls.exit);
     connect(m_controls.exit, &QPushButton::clicked, this, [this] { Close(); });
@@ -53,13 +54,13 @@ int ReferenceList::ShowEditor()
     Tag = 0;
     if (!m_search.keptInEditor)
         m_controls.search->clear();
-    m_controls.search->show();
+    m_controls.search->setVisible(m_search.shownInEditor);
     m_dataset->open();
     applySearch();
     m_controls.choose->setText(QStringLiteral("Изменить"));
     m_controls.add->show();
     m_controls.remove->show();
-    setDefaultButton(m_controls.add);
+    setDefaultButton(m_search.addIsDefaultInEditor ? m_controls.add : nullptr);
     const int result = ShowModal();
     m_dataset->close();
     return result;
@@ -102,7 +103,7 @@ void ReferenceList::FormActivate()
 void ReferenceList::applySearch()
 {
     const QString text = m_controls.search->text();
-    if (text.isEmpty()) {
+    if (text.isEmpty() || (m_search.blanksShowAll && text.trimmed().isEmpty())) {
         m_dataset->setFiltered(false);
         return;
     }

@@ -31,7 +31,10 @@ struct ReferenceSearch {
     QString field;
     SearchMatch match = SearchMatch::Prefix;
     SearchKeys keys = SearchKeys::CaretKeysToo;
-    bool keptInEditor = false;  // editor mode keeps the search text (else it starts empty)
+    bool keptInEditor = false;    // editor mode keeps the search text (else it starts empty)
+    bool shownInEditor = true;    // else the search box is there in picker mode only
+    bool blanksShowAll = false;   // a box of blanks only counts as empty (else it filters by them)
+    bool addIsDefaultInEditor = true;  // Enter presses "Добавить" in editor mode (else nothing)
 };
 
 // The controls of a reference list, under the window's own designer names.
@@ -81,7 +84,8 @@ protected:
     virtual void gridDoubleClicked();
 
     // The filter follows the search box: "field like 'typed%'" ('%typed%' when matching inside);
-    // an empty box switches it off. A quote typed is text, never filter syntax.
+    // an empty box (or one of blanks, where they show all) switches it off. A quote typed is
+    // text, never filter syntax.
     void applySearch();
 
     // The dataset's current record number, and the dataset reopened on a remembered one

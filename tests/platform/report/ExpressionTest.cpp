@@ -40,10 +40,10 @@ TEST(ReportExpression, EvaluatesWhatTheReportsWrite)
         {"fio", "", "Белов Д.С."},
         {"t_Report.fio", "", "Белов Д.С."},
         {"T_REPORT.FIO", "", "Белов Д.С."},
-        {"summa", "#0.000", "120.500"},
-        {"summa/1.2", "#0.00", "100.42"},
+        {"summa", "#0.000", "120,500"},
+        {"summa/1.2", "#0.00", "100,42"},
         {"kolvo", "", "7"},
-        {"kolvo", "#0.00", "7.00"},
+        {"kolvo", "#0.00", "7,00"},
         {"data", "", "05.03.2024"},
         {"1+2*3", "", "7"},
         {"(1+2)*3", "", "9"},
@@ -52,7 +52,7 @@ TEST(ReportExpression, EvaluatesWhatTheReportsWrite)
         {"8/2/2", "", "2"},
         {"'a' + 'b'", "", "ab"},
         {"fio + ' ' + STR(kolvo)", "", "Белов Д.С. 7"},
-        {"STR(2.5)", "", "2.5"},
+        {"STR(2.5)", "", "2,5"},
         {"'О''Брайен'", "", "О'Брайен"},
         {"IF(naimen=0,'Готовая продукция','Заготовки')", "", "Готовая продукция"},
         {"if(color>0,if(color=1,' (грунт)',' (RAL: '+STR(color)+')'),' ')", "", " (RAL: 35)"},
@@ -60,7 +60,7 @@ TEST(ReportExpression, EvaluatesWhatTheReportsWrite)
         {"IF(not (naimen=0) and color<=35, 1, 2)", "", "2"},
         {"IF(fio='Белов Д.С.', 'да', 'нет')", "", "да"},
         {"PAGENUMBER", "", "3"},
-        {"sum(summa)", "#0.00", "250.00"},
+        {"sum(summa)", "#0.00", "250,00"},
         {"sum(summa)/sum(sum_time)", "#0.00", ""},  // the second sum (slot 1) is 0
         {"empty", "#0.00", ""},                     // a field without a value prints nothing
         {"empty+1", "", "1"},                       // and counts as 0 in arithmetic

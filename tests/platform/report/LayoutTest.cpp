@@ -102,7 +102,7 @@ TEST(ReportLayout, AnEmptyReportStillGivesAPage)
     const PreparedReport prepared = r.prepare(MemoryRows({"fio"}));
     ASSERT_EQ(prepared.pageCount(), 1);
     EXPECT_EQ(namedTexts(prepared.pages[0]),
-              QStringList({"QRLabel1=Title", QString::fromUtf8("QRLabel33=Данные за:"), "QRExpr3=0.00", "QRExpr2=1"}));
+              QStringList({"QRLabel1=Title", QString::fromUtf8("QRLabel33=Данные за:"), "QRExpr3=0,00", "QRExpr2=1"}));
 }
 
 TEST(ReportLayout, GroupSumsRestartWithEachGroupAndTheSummaryAddsEverything)
@@ -139,19 +139,19 @@ TEST(ReportLayout, GroupSumsRestartWithEachGroupAndTheSummaryAddsEverything)
                   "QRLabel1=Title",   "Name=A",
                   "Product=x",        "Summa=10",
                   "Running=10",       "Summa=20",
-                  "Running=30",       "ProductSum=30.000",
+                  "Running=30",       "ProductSum=30,000",
                   "Product=y",        "Summa=2",
-                  "Running=31.5",     "ProductSum=1.500",
-                  "NameSum=31.50",    "NameWithLast=A 1.5",
+                  "Running=31,5",     "ProductSum=1,500",
+                  "NameSum=31,50",    "NameWithLast=A 1,5",
                   "Name=B",           "Product=y",
-                  "Summa=5",          "Running=36.5",
-                  "ProductSum=5.000", "NameSum=5.00",
+                  "Summa=5",          "Running=36,5",
+                  "ProductSum=5,000", "NameSum=5,00",
                   "NameWithLast=B 5", "Name=C",
                   "Product=y",        "Summa=1",
-                  "Running=37.5",     "Summa=2",
-                  "Running=39.5",     "ProductSum=3.000",
-                  "NameSum=3.00",     "NameWithLast=C 2",
-                  "Whole=39.50",      "Total=39.50",
+                  "Running=37,5",     "Summa=2",
+                  "Running=39,5",     "ProductSum=3,000",
+                  "NameSum=3,00",     "NameWithLast=C 2",
+                  "Whole=39,50",      "Total=39,50",
               }));
 }
 

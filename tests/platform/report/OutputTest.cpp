@@ -127,7 +127,7 @@ TEST_F(ReportOnData, ADatasetIsReadAsItShowsItselfWithoutMoving)
     r.summary().height = 5;
     r.summary().addExpression("total", "sum(summa)", {0, 0, 10, 5});
     const PreparedReport prepared = r.prepare(q);
-    EXPECT_EQ(namedTexts(prepared.pages[0]), QStringList({"fio=a", "summa=2.50", "fio=c", "summa=", "total=2.5"}));
+    EXPECT_EQ(namedTexts(prepared.pages[0]), QStringList({"fio=a", "summa=2,50", "fio=c", "summa=", "total=2,5"}));
     EXPECT_EQ(q.recNo(), 2);
 
     q.close();
