@@ -2,7 +2,6 @@
 
 #include "RebuildLoop.h"
 #include "platform/data/Connection.h"
-#include "platform/data/Query.h"
 
 #include <QDate>
 #include <QStringList>
@@ -65,46 +64,7 @@ void productionRebuildSetBased(db::Connection& connection, int month, int year)
 void householdRebuildLoop(db::Connection& connection, int month, int year)
 {
     auto transaction = connection.transaction();
-    db::Command command(connection);
-    db::Query control(connection);
-    db::Query dt(connection);
-    dt.sql().add(QStringLiteral(" select f.id_p, f.id_o, f.i_night, sum(f.cnt) as tim, f.id_nom from accounts_dep.fatigue f "
-                                "where f.d_date =:data group by f.id_p, f.id_o, f.i_night, f.id_nom order by id_p;"));
-    dt.params().declare(QStringLiteral("data"), db::FieldType::Date);
-    command.execute(QStringLiteral("delete from accounts_dep.h_tabel where smena=0 and month=") + n(month) +
-                    QStringLiteral(" and year=") + n(year));
-    const int days = QDate(year, month, 1).daysInMonth();
-    for (int day = 1; day <= days; ++day) {
-        dt.close();
-        dt.param(QStringLiteral("data")).setText(n(day) + QLatin1Char('.') + n(month) + QLatin1Char('.') + n(year));
-        dt.open();
-        for (dt.first(); !dt.eof(); dt.next()) {
-            const QString p = dt.field(QStringLiteral("id_p")).asString();
-            const QString o = dt.field(QStringLiteral("id_o")).asString();
-            const QString night = dt.field(QStringLiteral("i_night")).asString();
-            const QString nom = dt.field(QStringLiteral("id_nom")).asString();
-            const QString tim = dt.field(QStringLiteral("tim")).asString();
-            const QString key = QStringLiteral(" and month=") + n(month) + QStringLiteral(" and year=") + n(year) +
-                                QStringLiteral(" and id_nom=") + nom;
-            control.close();
-            control.sql().clear();
-            control.sql().add(QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel h_tabel where w_id=") + p +
-                              QStringLiteral(" and i_type=") + o + QStringLiteral(" and i_night=") + night + key);
-            control.open();
-            const int cnt = control.field(QStringLiteral("cnt")).asInteger();
-            control.close();
-            if (cnt != 0)
-                command.execute(QStringLiteral("update accounts_dep.h_tabel set d") + n(day) + QLatin1Char('=') + tim +
-                                QStringLiteral(" where w_id=") + p + QStringLiteral(" and i_type=") + o +
-                                QStringLiteral(" and i_night=") + night + key);
-            else
-                command.execute(QStringLiteral("insert into accounts_dep.h_tabel(i_type, w_id, i_night, month, year, d") +
-                                n(day) + QStringLiteral(", id_nom) values(") + o + QStringLiteral(", ") + p +
-                                QStringLiteral(", ") + night + QStringLiteral(", ") + n(month) + QStringLiteral(", ") +
-                                n(year) + QStringLiteral(", ") + tim + QLatin1Char(',') + nom + QLatin1Char(')'));
-        }
-        dt.close();
-    }
+    RebuildHouseholdMonthByLoop(connection, month, year);
 }
 
 void householdRebuildSetBased(db::Connection& connection, int month, int year)

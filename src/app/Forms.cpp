@@ -20,6 +20,8 @@
 #include "reference/Unit9.h"
 #include "timesheets/Unit15.h"
 #include "timesheets/Unit19.h"
+#include "timesheets/Unit27.h"
+#include "timesheets/Unit31.h"
 
 namespace {
 
@@ -63,7 +65,9 @@ void CreateForms()
     Form24 = new TForm24();
     Form25 = new TForm25();
     Form26 = new TForm26();
+    Form27 = new TForm27();
     Form29 = new TForm29();
+    Form31 = new TForm31();
     Form32 = new TForm32();
     Form33 = new TForm33();
 }
@@ -72,7 +76,9 @@ void DestroyForms()
 {
     destroy(Form33);
     destroy(Form32);
+    destroy(Form31);
     destroy(Form29);
+    destroy(Form27);
     destroy(Form26);
     destroy(Form25);
     destroy(Form24);

@@ -30,6 +30,10 @@ void UpdateHouseholdDayCellsAfterSave(const HouseholdDay& saved, const std::opti
     if (left)
         keys << HouseholdDayRowLockKey(*left);
     LockDayRows(keys);
+    QStringList months{HouseholdMonthLockKey(saved.date.month(), saved.date.year())};
+    if (left)
+        months << HouseholdMonthLockKey(left->date.month(), left->date.year());
+    LockDayMonths(months);
 
     UpdateHouseholdDayCell(saved, DayCellRow::CreatedWhenMissing);
     if (left && *left != saved)

@@ -95,6 +95,11 @@ QString HouseholdDayRowLockKey(const HouseholdDay& d)
         .arg(d.date.year());
 }
 
+QString HouseholdMonthLockKey(int month, int year)
+{
+    return QStringLiteral("h_tabel household month %1 %2").arg(month).arg(year);
+}
+
 QString HouseholdRowCountSql(const HouseholdDay& d)
 {
     return QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel where w_id=") + number(d.workerId)
@@ -132,6 +137,7 @@ DayCellStatements HouseholdDayCell(const HouseholdDay& day)
 {
     DayCellStatements cell;
     cell.rowLockKey = HouseholdDayRowLockKey(day);
+    cell.monthLockKey = HouseholdMonthLockKey(day.date.month(), day.date.year());
     cell.rowCountSql = HouseholdRowCountSql(day);
     cell.hoursSql = HouseholdHoursSql(day);
     cell.updateSql = [day](const QString& hours) { return HouseholdCellUpdateSql(day, hours); };

@@ -69,6 +69,11 @@ HouseholdDay DayOf(const HouseholdRecord& record);
 // The key under which copies of the program take turns to write one household row of a month.
 QString HouseholdDayRowLockKey(const HouseholdDay& day);
 
+// The key of a month's household rows as a whole. Every household day-cell write holds it shared
+// (writers of the month do not wait for each other); the month's household rebuild holds it
+// alone, so that a record saved or deleted meanwhile is neither missed nor overwritten by it.
+QString HouseholdMonthLockKey(int month, int year);
+
 // The day cell's statements: the row count, the remaining hours of the records, the cell update
 // and the row insert.
 QString HouseholdRowCountSql(const HouseholdDay& day);

@@ -17,6 +17,8 @@
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "timesheets/Unit19.h"
+#include "timesheets/Unit27.h"
+#include "timesheets/Unit31.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlColor.h"
 #include "platform/ui/Guard.h"
@@ -626,11 +628,30 @@ void TForm1::N13Click()
     Form19->ShowForDate(DateT->date());
 }
 
-void TForm1::N9Click() {}   // piecework time sheet
-void TForm1::N14Click() {}  // household-works time sheet
-void TForm1::N18Click() {}  // average-piecework time sheet by people
-void TForm1::N19Click() {}  // average-piecework time sheet by nomenclature groups
-void TForm1::N17Click() {}  // general time sheet
+void TForm1::N9Click()
+{
+    Form27->ShowInMode(TForm27::PieceworkTag);
+}
+
+void TForm1::N14Click()
+{
+    Form27->ShowInMode(TForm27::HouseholdWorksTag);
+}
+
+void TForm1::N18Click()
+{
+    Form27->ShowInMode(TForm27::AveragePieceworkTag);
+}
+
+void TForm1::N19Click()
+{
+    Form31->ShowForToday();
+}
+
+void TForm1::N17Click()
+{
+    Form27->ShowInMode(TForm27::GeneralTag);
+}
 void TForm1::N10Click() {}  // summary reports
 
 // The import from the legacy database. Its progress shows under the grid; the version check

@@ -1,6 +1,8 @@
 #include "ShiftSheetStatements.h"
 
+#include "MonthSheetStatements.h"
 #include "base/ChangeHistory.h"
+#include "journal/ProductionDayCell.h"
 #include "platform/data/SqlText.h"
 
 #include <QDate>
@@ -60,26 +62,28 @@ QString CollectDaySumsSql(int day, int month, int year)
 
 QString InsertProductionRowsSql(int month, int year)
 {
-    QStringList cells;
-    QStringList sums;
-    for (int day = 1; day <= 31; ++day) {
-        cells << QStringLiteral("d%1").arg(day);
-        sums << QStringLiteral("max(tim) filter (where day=%1)").arg(day);
-    }
     return QStringLiteral(
                "insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) select smena, w_id, %2, %3, %4 "
                "from %5 group by smena, w_id")
-        .arg(cells.join(QStringLiteral(", ")))
+        .arg(DayCellColumns())
         .arg(month)
         .arg(year)
-        .arg(sums.join(QStringLiteral(", ")), kDaySums);
+        .arg(DayCellsOfDaySums(), kDaySums);
+}
+
+MonthRebuild ProductionRebuild(int month, int year)
+{
+    MonthRebuild rebuild;
+    rebuild.monthLockKey = ProductionMonthLockKey(month, year);
+    rebuild.days = QDate(year, month, 1).daysInMonth();
+    rebuild.prepare =
+        QStringList{BeginProductionRebuildSql(month, year), DeleteProductionRowsSql(month, year), CreateDaySumsSql()};
+    rebuild.collectDay = [month, year](int day) { return CollectDaySumsSql(day, month, year); };
+    rebuild.finish = QStringList{InsertProductionRowsSql(month, year), EndSummarySql()};
+    return rebuild;
 }
 
 QStringList RebuildStatements(int month, int year)
 {
-    QStringList statements{BeginProductionRebuildSql(month, year), DeleteProductionRowsSql(month, year),
-                           CreateDaySumsSql()};
-    for (int day = 1; day <= QDate(year, month, 1).daysInMonth(); ++day)
-        statements << CollectDaySumsSql(day, month, year);
-    return statements << InsertProductionRowsSql(month, year) << EndSummarySql();
+    return ProductionRebuild(month, year).statements();
 }

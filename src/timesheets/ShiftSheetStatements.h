@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MonthRebuild.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,5 +28,7 @@ QString CollectDaySumsSql(int day, int month, int year);
 // then (EndSummarySql).
 QString InsertProductionRowsSql(int month, int year);
 
-// The whole rebuild in its order, as one list.
+// The whole, under the production month's lock (ProductionMonthLockKey), and as one list in its
+// order.
+MonthRebuild ProductionRebuild(int month, int year);
 QStringList RebuildStatements(int month, int year);

@@ -2,13 +2,10 @@
 
 #include "ShiftSheetStatements.h"
 #include "Unit15.h"
-#include "base/ChangeHistory.h"
 #include "base/ClosedMonths.h"
 #include "base/Unit6.h"
-#include "journal/ProductionDayCell.h"
 #include "platform/data/SqlText.h"
 #include "platform/report/Preview.h"
-#include "platform/ui/ExportProgress.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Named.h"
@@ -31,9 +28,6 @@ const QColor kRed(255, 0, 0);
 const QColor kSilver(192, 192, 192);
 const QColor kMoneyGreen(192, 220, 192);
 const QColor kTotalGround(225, 228, 255);
-
-const char* const kMonths[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
-                               "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
 // The colour of a grid's ground: text in it cannot be seen.
 QColor windowBackground()
@@ -59,13 +53,8 @@ QList<ui::GridColumn> sheetColumns()
                               .width = 208,
                               .titleAlignment = Qt::AlignHCenter,
                               .titleBold = true};
-    for (int day = 1; day <= 31; ++day)
-        columns << ui::GridColumn{.field = QStringLiteral("d%1").arg(day),
-                                  .title = QString::number(day),
-                                  .width = 20,
-                                  .alignment = Qt::AlignHCenter,
-                                  .titleAlignment = Qt::AlignHCenter,
-                                  .titleBold = true};
+    columns << DayColumns(
+        {.width = 20, .alignment = Qt::AlignHCenter, .titleAlignment = Qt::AlignHCenter, .titleBold = true});
     columns << ui::GridColumn{.field = QStringLiteral("summ"),
                               .title = QStringLiteral("Итого"),
                               .width = 47,
@@ -78,7 +67,7 @@ QList<ui::GridColumn> sheetColumns()
 
 }  // namespace
 
-TForm19::TForm19(QWidget* parent) : ui::Form(parent)
+TForm19::TForm19(QWidget* parent) : MonthSheetForm(parent)
 {
     setObjectName(QStringLiteral("Form19"));
     setCaption(QStringLiteral("Табель по времени"));
@@ -115,9 +104,7 @@ void TForm19::BuildLayout()
             auto* tools = new QHBoxLayout();
             Button2 = ui::named<QPushButton>(tab, "Button2", QStringLiteral("Excel"));
             Button1 = ui::named<QPushButton>(tab, "Button1", QStringLiteral("Перестроить"));
-            PB = ui::named<QProgressBar>(tab, "PB");
-            PB->setMinimum(1);
-            PB->hide();
+            PB = createProgressBar(tab);
             tools->addWidget(Button2);
             tools->addWidget(Button1);
             tools->addWidget(PB, 1);
@@ -130,9 +117,7 @@ void TForm19::BuildLayout()
 
     auto* bottom = new QHBoxLayout();
     Button6 = ui::named<QPushButton>(this, "Button6", QStringLiteral("Печать"));
-    ComboBox1 = ui::named<QComboBox>(this, "ComboBox1");
-    for (const char* month : kMonths)
-        ComboBox1->addItem(QString::fromUtf8(month));
+    createMonthBox(this);
     ComboBox2 = ui::named<QComboBox>(this, "ComboBox2");
     // Every year from the first the office kept to the next one, so that a new year never
     // finds the list short.
@@ -189,11 +174,6 @@ void TForm19::ShowForDate(const QDate& date)
     ShowModal();
 }
 
-int TForm19::Month() const
-{
-    return ComboBox1->currentIndex() + 1;
-}
-
 int TForm19::Year() const
 {
     return ComboBox2->currentText().toInt();
@@ -221,43 +201,24 @@ void TForm19::OpenShiftQueries()
 
 void TForm19::ComboBox1Change()
 {
-    const int month = Month();
-    const int year = Year();
-    const int nextMonth = month == 12 ? 1 : month + 1;
-    const int nextYear = month == 12 ? year + 1 : year;
+    const MonthPeriod period = Period();
+    const QDate next = period.next();
     for (int shift = 1; shift <= 3; ++shift) {
         db::Query& q = DataModule6->HTabelQuery(shift);
         q.close();
-        q.param(QStringLiteral("mnth")).setInteger(month);
-        q.param(QStringLiteral("yea")).setInteger(year);
-        q.param(QStringLiteral("date1")).setText(db::firstOfMonthText(month, year));
-        q.param(QStringLiteral("date2")).setText(db::firstOfMonthText(nextMonth, nextYear));
+        q.param(QStringLiteral("mnth")).setInteger(period.month);
+        q.param(QStringLiteral("yea")).setInteger(period.year);
+        q.param(QStringLiteral("date1")).setText(db::firstOfMonthText(period.month, period.year));
+        q.param(QStringLiteral("date2")).setText(db::firstOfMonthText(next.month(), next.year()));
         q.open();
     }
-    MarkDayColumns();
+    MarkDays();
 }
 
-void TForm19::MarkDayColumns()
+void TForm19::MarkDays()
 {
-    const QDate first(Year(), Month(), 1);
-    const int days = first.daysInMonth();
-    for (ui::DbGrid* grid : grids()) {
-        for (int day = 1; day <= 31; ++day) {
-            ui::GridColumn& column = grid->column(grid->columnOfField(QStringLiteral("d%1").arg(day)));
-            if (day <= days) {
-                const bool weekend = first.addDays(day - 1).dayOfWeek() >= Qt::Saturday;
-                column.textColor = weekend ? kRed : QColor();
-                column.titleColor = column.textColor;
-                column.readOnly = false;
-            } else {
-                // Past the month's end: the column stays, blank, with a silver title.
-                column.readOnly = true;
-                column.textColor = windowBackground();
-                column.titleColor = kSilver;
-            }
-        }
-        grid->applyColumns();
-    }
+    for (ui::DbGrid* grid : grids())
+        MarkDayColumns(*grid, Period(), PastMonthEnd::Blank);
 }
 
 void TForm19::Button5Click()
@@ -300,45 +261,13 @@ void TForm19::Button1Click()
 {
     if (RefuseClosedMonth(Month(), Year()))
         return;
-    ui::HourGlass wait;
-    CloseShiftQueries();
-    try {
-        RebuildProductionRows(Month(), Year());
-    } catch (...) {
-        // The lists show the month as it stands, which is as it was; the error is told as it came.
-        try {
-            OpenShiftQueries();
-        } catch (...) {
-        }
-        throw;
-    }
-    OpenShiftQueries();
+    rebuildWithSheetsClosed(
+        ProductionRebuild(Month(), Year()), PB, [this] { CloseShiftQueries(); }, [this] { OpenShiftQueries(); });
 }
 
 void TForm19::RebuildProductionRows(int month, int year)
 {
-    TDataModule6& dm = *DataModule6;
-    const int days = QDate(year, month, 1).daysInMonth();
-    PB->setMaximum(days);
-    PB->setValue(1);
-    PB->show();
-    const auto hideProgress = qScopeGuard([this] { PB->hide(); });
-    // One transaction: a failure leaves the month as it was. The month's lock keeps a second
-    // rebuild and the day-cell writes of records saved meanwhile in other copies wholly before or
-    // wholly after this one.
-    auto transaction = dm.ADO_DB.transaction();
-    dm.ADO_DB.lockKey(ProductionMonthLockKey(month, year));
-    dm.H_Tabel_ins.execute(BeginProductionRebuildSql(month, year));
-    dm.DelSmena.execute(DeleteProductionRowsSql(month, year));
-    dm.H_Tabel_ins.execute(CreateDaySumsSql());
-    for (int day = 1; day <= days; ++day) {
-        dm.H_Tabel_ins.execute(CollectDaySumsSql(day, month, year));
-        PB->setValue(day);
-        PB->repaint();  // no other event runs meanwhile
-    }
-    dm.H_Tabel_ins.execute(InsertProductionRowsSql(month, year));
-    dm.H_Tabel_ins.execute(EndSummarySql());
-    transaction.commit();
+    rebuildRows(ProductionRebuild(month, year), PB);
 }
 
 // ---- print and export -----------------------------------------------------------------------
@@ -374,37 +303,32 @@ void TForm19::Button2Click()
     db::Query& q = Form15->H_Tabel;
     OpenPrintQuery();
     const auto closeQuery = qScopeGuard([&q] { q.close(); });
-    if (ExcelOpen(XLApp, QString()) == -1)
-        return;
-    ExcelSetVisible(XLApp, false);
-    const int total = q.recordCount();
-    ui::ExportProgress progress(Button2);
-    progress.show(0, total);
-    ExcelWriteCell(XLApp, 1, 1, 1, ComboBox1->currentText() + QStringLiteral(" ") + QString::number(Year()), true, true,
-                   true);
-    ExcelWriteCell(XLApp, 1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
-    for (int day = 1; day <= 31; ++day)
-        ExcelWriteCell(XLApp, 1, day + 1, 2, QString::number(day), false, true, true);
-    ExcelWriteCell(XLApp, 1, 33, 2, QStringLiteral("Итого"), true, true, true);
-    int written = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        WriteExportRow(3 + written);
-        progress.show(++written, total);
-    }
-    ExcelSetVisible(XLApp, true);
+    exportMonth(XLApp, Button2, [&](MonthSheetWriter& out) {
+        const int total = q.recordCount();
+        out.progress().show(0, total);
+        out.text(1, 2, QStringLiteral("Фамилия И.О."), true);
+        for (int day = 1; day <= 31; ++day)
+            out.value(day + 1, 2, QString::number(day), true);
+        out.text(33, 2, QStringLiteral("Итого"), true);
+        int written = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            WriteExportRow(out, 3 + written);
+            out.progress().show(++written, total);
+        }
+    });
 }
 
-void TForm19::WriteExportRow(int row)
+void TForm19::WriteExportRow(MonthSheetWriter& out, int row)
 {
     db::Query& q = Form15->H_Tabel;
-    ExcelWriteCell(XLApp, 1, 1, row, q.field(QStringLiteral("fio")).asString(), true, true, false);
+    out.text(1, row, q.field(QStringLiteral("fio")).asString());
     qint64 hours = 0;
     for (int day = 1; day <= 31; ++day) {
         const db::Field cell = q.field(QStringLiteral("sd%1").arg(day));
         if (cell.isNull())
             continue;
-        ExcelWriteCell(XLApp, 1, day + 1, row, cell.asString(), false, true, false);
+        out.value(day + 1, row, cell.asString());
         hours += cell.asLargeInt();
     }
-    ExcelWriteCell(XLApp, 1, 33, row, QString::number(hours), false, true, false);
+    out.value(33, row, QString::number(hours));
 }

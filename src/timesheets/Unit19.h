@@ -1,8 +1,6 @@
 #pragma once
 
-#include "base/Excel.h"
-#include "platform/ui/DbGrid.h"
-#include "platform/ui/Form.h"
+#include "MonthSheet.h"
 
 #include <QDate>
 
@@ -16,7 +14,7 @@ class QTabWidget;
 // month's total. Rebuilds the month's production rows from the records, prints the month's
 // sheet through the report form TForm15 and exports the same data to a spreadsheet. Opened
 // modally from the journal's menu "Табель по сменам" on the month of the journal's date.
-class TForm19 : public ui::Form {
+class TForm19 : public MonthSheetForm {
     Q_OBJECT
 public:
     explicit TForm19(QWidget* parent = nullptr);
@@ -29,9 +27,8 @@ public:
     // lists are closed again when it closes.
     void ShowForDate(const QDate& date);
 
-    // The chosen month (1 … 12) and year.
-    int Month() const;
-    int Year() const;
+    // The chosen year (the month is the base's).
+    int Year() const override;
 
     // The month's production rows anew from the records, in one transaction under the month's
     // lock; the progress bar follows the days. What "Перестроить" runs between closing the shift
@@ -57,8 +54,7 @@ public:
     QPushButton* Button1 = nullptr;  // "Перестроить"
     QProgressBar* PB = nullptr;      // the rebuild's progress, day by day
     QPushButton* Button6 = nullptr;  // "Печать"
-    QComboBox* ComboBox1 = nullptr;  // the month
-    QComboBox* ComboBox2 = nullptr;  // the year
+    QComboBox* ComboBox2 = nullptr;  // the year (ComboBox1, the month, is the base's)
     QPushButton* Button5 = nullptr;  // "Обновить"
     QPushButton* Button4 = nullptr;  // "Выход"
 
@@ -71,12 +67,12 @@ private:
     QList<ui::DbGrid*> grids() const { return {DBGrid1, DBGrid2, DBGrid3}; }
     // Marks the day columns of every grid for the chosen month: weekends red, days past the
     // month's end read-only and blank with silver titles.
-    void MarkDayColumns();
+    void MarkDays();
     void CloseShiftQueries();
     void OpenShiftQueries();
     // The printed sheet's query bound to the chosen month and opened.
     void OpenPrintQuery();
-    void WriteExportRow(int row);
+    void WriteExportRow(MonthSheetWriter& out, int row);
 };
 
 extern TForm19* Form19;

@@ -30,14 +30,14 @@ TEST_F(PriceListExportTest, EveryOperationIsARowOfThePriceList)
         // What the button and its window say while the rows are written, as the pending events
         // see it: the whole window takes no command meanwhile, and closing it waits.
         QTimer::singleShot(0, Form4, [&] {
-            captions << Form4->Button5->text() << QString::number(Form4->isEnabled());
+            captions << Form4->Button5->text() << QString::number(Form4->isBusy());
             Form4->close();
             captions << QString::number(Form4->isShowing());
         });
         Form4->Button5->click();
-        captions << Form4->Button5->text() << QString::number(Form4->isEnabled());
+        captions << Form4->Button5->text() << QString::number(Form4->isBusy());
     });
-    EXPECT_EQ(captions, (QStringList{"Excel (1 из 6)", "0", "1", "Excel (6 из 6)", "1"}));
+    EXPECT_EQ(captions, (QStringList{"Excel (1 из 6)", "1", "1", "Excel (6 из 6)", "0"}));
     EXPECT_TRUE(messages->all().isEmpty());
     ASSERT_EQ(capture.opened.size(), 1);
     ASSERT_TRUE(ListExportsExcel);  // held for the program's run

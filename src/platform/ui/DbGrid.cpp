@@ -33,7 +33,14 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const bool selected = option->state & QStyle::State_Selected;
-        const CellStyle style = m_grid->cellStyle(index.row(), index.column());
+        const GroupedModel* grouping = m_grid->grouping();
+        if (grouping && grouping->rowKind(index.row()) == GroupedModel::RowKind::Header) {
+            // The group's value across the row, from the first column shown.
+            option->text = grouping->data(grouping->index(index.row(), grouping->groupColumn()), Qt::DisplayRole).toString();
+            option->features |= QStyleOptionViewItem::HasDisplay;
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+        const CellStyle style = m_grid->viewCellStyle(index.row(), index.column());
         option->font = style.font;
         if (!selected) {
             if (style.textColor.isValid())
@@ -91,8 +98,63 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
-    connect(&m_model, &QAbstractItemModel::modelReset, this,
-            [this] { followDataset(dataset() ? dataset()->currentRow() : -1); });
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &DbGrid::viewModelReset);
+}
+
+void DbGrid::setGrouping(const QString& groupField, const QList<GroupFooterCell>& footer)
+{
+    if (!m_grouping) {
+        m_grouping = new GroupedModel(this);
+        m_grouping->setDatasetModel(&m_model);
+        disconnect(&m_model, &QAbstractItemModel::modelReset, this, &DbGrid::viewModelReset);
+        // The grouping regroups on the dataset model's reset first; the view follows it.
+        connect(m_grouping, &QAbstractItemModel::modelReset, this, &DbGrid::viewModelReset);
+        QTableView::setModel(m_grouping);
+    }
+    m_grouping->setFooter(footer);
+    m_grouping->setGroupField(groupField);
+    applyColumns();
+}
+
+QAbstractItemModel* DbGrid::viewModel() const
+{
+    return m_grouping ? static_cast<QAbstractItemModel*>(m_grouping) : const_cast<DatasetModel*>(&m_model);
+}
+
+int DbGrid::viewRowOf(int datasetRow) const
+{
+    if (datasetRow < 0 || datasetRow >= m_model.rowCount())
+        return -1;
+    return m_grouping ? m_grouping->rowOfSourceRow(datasetRow) : datasetRow;
+}
+
+int DbGrid::datasetRowOf(int viewRow) const
+{
+    if (m_grouping)
+        return m_grouping->sourceRowOf(viewRow);
+    return viewRow >= 0 && viewRow < m_model.rowCount() ? viewRow : -1;
+}
+
+void DbGrid::viewModelReset()
+{
+    spanGroupHeaders();
+    followDataset(dataset() ? dataset()->currentRow() : -1);
+}
+
+void DbGrid::spanGroupHeaders()
+{
+    if (!m_grouping)
+        return;
+    clearSpans();
+    const int columns = m_grouping->columnCount();
+    int first = 0;
+    while (first < columns - 1 && isColumnHidden(first))
+        ++first;
+    if (columns - first < 2)
+        return;
+    for (int row = 0; row < m_grouping->rowCount(); ++row)
+        if (m_grouping->rowKind(row) == GroupedModel::RowKind::Header)
+            setSpan(row, first, 1, columns - first);
 }
 
 void DbGrid::setDataset(db::Dataset* dataset)
@@ -135,6 +197,7 @@ void DbGrid::applyColumns()
         setColumnHidden(i, !cols[i].visible);
     }
     emit m_model.headerDataChanged(Qt::Horizontal, 0, qMax(0, int(cols.size()) - 1));
+    spanGroupHeaders();
     viewport()->update();
 }
 
@@ -205,23 +268,38 @@ CellStyle DbGrid::cellStyle(int row, int column) const
         info.column = column;
         info.def = &def;
         info.value = m_model.rawValue(row, column);
-        const QModelIndex idx = m_model.index(row, column);
+        const QModelIndex idx = viewModel()->index(viewRowOf(row), column);
         info.selected = selectionModel() && selectionModel()->isSelected(idx) && idx == currentIndex();
         onDrawColumnCell(info, style);
     }
     return style;
 }
 
-void DbGrid::followDataset(int viewRow)
+CellStyle DbGrid::viewCellStyle(int viewRow, int column) const
+{
+    const int record = datasetRowOf(viewRow);
+    if (record >= 0)
+        return cellStyle(record, column);
+    CellStyle style;
+    style.font = font();
+    style.font.setBold(true);
+    if (m_grouping && m_grouping->rowKind(viewRow) == GroupedModel::RowKind::Header)
+        style.background = palette().color(QPalette::AlternateBase);
+    return style;
+}
+
+void DbGrid::followDataset(int datasetRow)
 {
     if (m_syncing)
         return;
     m_syncing = true;
-    if (viewRow >= 0 && viewRow < m_model.rowCount()) {
-        int column = currentIndex().isValid() ? currentIndex().column() : std::min(m_column, m_model.columnCount() - 1);
-        while (column < m_model.columnCount() - 1 && isColumnHidden(column))
+    const int viewRow = viewRowOf(datasetRow);
+    if (viewRow >= 0) {
+        const int columns = viewModel()->columnCount();
+        int column = currentIndex().isValid() ? currentIndex().column() : std::min(m_column, columns - 1);
+        while (column < columns - 1 && isColumnHidden(column))
             ++column;
-        const QModelIndex idx = m_model.index(viewRow, std::max(column, 0));
+        const QModelIndex idx = viewModel()->index(viewRow, std::max(column, 0));
         setCurrentIndex(idx);
         scrollTo(idx);
     } else {
@@ -239,11 +317,12 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         return;
     // The row first: moving off a row stores or drops what was typed into it. The dataset may
     // read its rows anew meanwhile; the grid then follows the row it is on.
-    if (current.row() != dataset()->currentRow()) {
+    const int record = datasetRowOf(current.row());
+    if (record >= 0 && record != dataset()->currentRow()) {
         m_syncing = true;
-        guarded([&] { dataset()->setCurrentRow(current.row()); });
+        guarded([&] { dataset()->setCurrentRow(record); });
         m_syncing = false;
-        if (!currentIndex().isValid() || currentIndex().row() != dataset()->currentRow())
+        if (!currentIndex().isValid() || datasetRowOf(currentIndex().row()) != dataset()->currentRow())
             followDataset(dataset()->currentRow());
     }
     if (previous.isValid() && current.column() != previous.column())
@@ -259,7 +338,8 @@ bool DbGrid::canAppend() const
 
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
-    const bool onLastRow = m_model.rowCount() == 0 || currentIndex().row() == m_model.rowCount() - 1;
+    const int rows = viewModel()->rowCount();
+    const bool onLastRow = rows == 0 || currentIndex().row() == rows - 1;
     if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && onLastRow && canAppend()) {
         guarded([this] { dataset()->append(); });
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatasetModel.h"
+#include "GroupedModel.h"
 
 #include <QColor>
 #include <QFont>
@@ -58,14 +59,31 @@ public:
     QWidget* cellEditor() const { return m_editor; }
     void commitEditor();
 
+    // Groups the rows one level deep by a field the grid usually does not show: each group comes
+    // with a header row (the field's value across the row) and a footer row of fixed texts and
+    // sums, both bold. The dataset is to come in the group's order. Selection and the dataset's
+    // current row stay one; a header or footer row may be current, the dataset then stays where
+    // it was.
+    void setGrouping(const QString& groupField, const QList<GroupFooterCell>& footer);
+    GroupedModel* grouping() const { return m_grouping; }
+    // The model the view shows: the dataset model, or the grouping over it.
+    QAbstractItemModel* viewModel() const;
+    // The view's row of a dataset row and back (-1: none, a group's header or footer row).
+    int viewRowOf(int datasetRow) const;
+    int datasetRowOf(int viewRow) const;
+
     // Hook called for every cell before it is painted.
     std::function<void(const CellInfo&, CellStyle&)> onDrawColumnCell;
 
     DatasetModel& model() { return m_model; }
+    // What a cell of a dataset row shows.
     QString cellText(int row, int column) const { return m_model.displayText(row, column); }
     // The style a cell is painted with (what the draw hook made of it). On the selected row the
     // highlight colours stand in for the column's own, not for those the hook gave.
     CellStyle cellStyle(int row, int column) const;
+    // The style of any row of the view: a dataset row's cells as above, a group's header and
+    // footer rows bold.
+    CellStyle viewCellStyle(int viewRow, int column) const;
     // The style of a column's cells before the draw hook.
     CellStyle columnStyle(int column) const;
 
@@ -82,10 +100,13 @@ protected:
 private:
     friend class GridDelegate;
     void moveToNextCell(bool forward);
-    void followDataset(int viewRow);
+    void followDataset(int datasetRow);
     bool canAppend() const;
+    void viewModelReset();
+    void spanGroupHeaders();
 
     DatasetModel m_model;
+    GroupedModel* m_grouping = nullptr;
     bool m_readOnly = true;
     bool m_syncing = false;
     bool m_editorKeysReachWindow = false;

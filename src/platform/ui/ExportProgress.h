@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Form.h"
+
 #include <QElapsedTimer>
-#include <QPointer>
-#include <QWidget>
 #include <QString>
+
+#include <optional>
 
 class QAbstractButton;
 
@@ -13,7 +15,7 @@ namespace ui {
 // follows every row, while the window is painted and pending events run at screen rate (after
 // the first row, then about every 16 ms, and after the last): an export of thousands of rows is
 // not spent repainting its button, and a user still sees it count and can move the window.
-// Meanwhile the button's whole window is disabled, so that no other command of it (nor a second
+// Meanwhile the button's window is busy (Form::Busy), so that no other command of it (nor a second
 // export, nor closing it) runs in the middle of the export.
 class ExportProgress {
 public:
@@ -24,12 +26,15 @@ public:
 
     // "Excel (done из total)".
     void show(int done, int total);
+    // "Excel (done из ...)", for an export that does not count its rows ahead.
+    void showOpenEnded(int done);
 
 private:
+    void paintAtScreenRate(bool last);
+
     QAbstractButton* m_button;
-    QPointer<QWidget> m_window;
-    bool m_windowWasEnabled;
     QString m_caption;
+    std::optional<Form::Busy> m_busy;
     QElapsedTimer m_sinceEvents;
 };
 

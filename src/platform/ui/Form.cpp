@@ -3,6 +3,7 @@
 #include "Guard.h"
 #include "ModalRunner.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -47,6 +48,35 @@ void Form::done(int result)
     QDialog::done(result);
 }
 
+namespace {
+
+// Swallows what a user does to a grid while its window is busy.
+class InputBlocker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
 Form::Busy::Busy(Form& form) : m_form(form)
 {
     if (m_form.m_busy++ > 0)
@@ -54,6 +84,16 @@ Form::Busy::Busy(Form& form) : m_form(form)
     for (QWidget* child : m_form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || !child->isEnabled())
             continue;
+        if (qobject_cast<QAbstractItemView*>(child)) {
+            // A grid keeps its look and takes no input: disabled, a long grid would be painted
+            // anew twice for every export.
+            if (!m_blocker)
+                m_blocker = new InputBlocker(&m_form);
+            child->installEventFilter(m_blocker);
+            for (QWidget* part : child->findChildren<QWidget*>())
+                part->installEventFilter(m_blocker);
+            continue;
+        }
         child->setEnabled(false);
         m_disabled << child;
     }
@@ -63,6 +103,7 @@ Form::Busy::~Busy()
 {
     if (--m_form.m_busy > 0)
         return;
+    delete m_blocker;  // no longer filters anything
     for (const QPointer<QWidget>& child : m_disabled)
         if (child)
             child->setEnabled(true);

@@ -43,9 +43,9 @@ public:
     void beginShowing();
     void endShowing();
 
-    // While it lives the window takes no command: its controls are disabled and it does not
-    // close (Esc, the close button, Close()). For work that lets other events run meanwhile, an
-    // export that repaints its progress.
+    // While it lives the window takes no command: its controls are disabled (its grids keep
+    // their look but take no input) and it does not close (Esc, the close button, Close()). For
+    // work that lets other events run meanwhile, an export that repaints its progress.
     class Busy {
     public:
         explicit Busy(Form& form);
@@ -56,6 +56,7 @@ public:
     private:
         Form& m_form;
         QList<QPointer<QWidget>> m_disabled;
+        QPointer<QObject> m_blocker;
     };
     bool isBusy() const { return m_busy > 0; }
 
