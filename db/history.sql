@@ -75,12 +75,22 @@ CREATE TRIGGER change_log_kept_whole BEFORE TRUNCATE ON accounts_dep.change_log
 -- A rebuild or the import opens a summary entry for its transaction: the rows it writes are
 -- counted there instead of written down one by one. end_summary closes it before the
 -- transaction ends; the transaction's end closes it anyway.
+--
+-- A rebuild of a closed month is refused here, also one that would find nothing to change (the
+-- household rebuild writes only what differs). The table is held against a close first, as a
+-- write would hold it: a close under way is waited for and then seen.
 CREATE FUNCTION accounts_dep.begin_summary(summary_action text, summary_table text, summary_month integer,
                                            summary_year integer, summary_note text) RETURNS bigint
 LANGUAGE plpgsql AS $$
 DECLARE
     entry bigint;
 BEGIN
+    IF summary_action = 'rebuild' THEN
+        EXECUTE format('LOCK TABLE accounts_dep.%I IN ROW EXCLUSIVE MODE', summary_table);
+        IF accounts_dep.closed_month_message(summary_month, summary_year) IS NOT NULL THEN
+            PERFORM accounts_dep.refuse_closed_month(summary_month, summary_year);
+        END IF;
+    END IF;
     INSERT INTO accounts_dep.change_log (table_name, action, month, year, note, counts, txid)
     VALUES (summary_table, summary_action, summary_month, summary_year, summary_note, '{}', txid_current())
     RETURNING id INTO entry;

@@ -22,6 +22,7 @@
 #include "timesheets/Unit19.h"
 #include "timesheets/Unit27.h"
 #include "timesheets/Unit31.h"
+#include "timesheets/Unit34.h"
 
 namespace {
 
@@ -70,10 +71,12 @@ void CreateForms()
     Form31 = new TForm31();
     Form32 = new TForm32();
     Form33 = new TForm33();
+    Form34 = new TForm34();
 }
 
 void DestroyForms()
 {
+    destroy(Form34);
     destroy(Form33);
     destroy(Form32);
     destroy(Form31);

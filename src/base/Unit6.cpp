@@ -149,10 +149,10 @@ void TDataModule6::OpenConnection(const QString& connectionString)
 
 void TDataModule6::NameSession(LoginRole role)
 {
-    LoginRoleName = RoleName(role);
-    ADO_DB.setSessionStatements(SessionStatements(LoginRoleName));
+    SessionRole = role;
+    ADO_DB.setSessionStatements(SessionStatements(RoleName(role)));
     if (ADO_DB.isOpen())
-        ADO_DB.execute(NameSessionSql(ComputerName(), LoginRoleName));
+        ADO_DB.execute(NameSessionSql(ComputerName(), RoleName(role)));
 }
 
 QVariant TDataModule6::ControlValue(const QString& sql, const QString& column)

@@ -37,8 +37,8 @@ public:
 
     db::Connection ADO_DB;
     QString DecimalDelim;
-    // The login role the session is named with (RoleName), empty before the login.
-    QString LoginRoleName;
+    // The login role the session is named with; None before the login.
+    LoginRole SessionRole = LoginRole::None;
 
     // General statement holders: clear, add one statement, run or open, read, close.
     db::Query Control{ADO_DB};

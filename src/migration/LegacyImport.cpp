@@ -93,7 +93,7 @@ void LegacyImport::OpenDataSources()
         const char* name;
     };
     // The import's changes are written down under the login of the program that runs it.
-    PGSQL.setSessionStatements(SessionStatements(DataModule6->LoginRoleName));
+    PGSQL.setSessionStatements(SessionStatements(RoleName(DataModule6->SessionRole)));
     for (const Source& s : {Source{MSA, "Tabel"}, Source{PGSQL, "Tabel_PgSQL"}}) {
         try {
             s.connection.open();

@@ -2,7 +2,6 @@
 
 #include "ShiftSheetStatements.h"
 #include "Unit15.h"
-#include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "platform/data/SqlText.h"
 #include "platform/report/Preview.h"
@@ -259,8 +258,6 @@ void TForm19::DBGrid1DrawColumnCell(const ui::CellInfo& cell, ui::CellStyle& sty
 
 void TForm19::Button1Click()
 {
-    if (RefuseClosedMonth(Month(), Year()))
-        return;
     rebuildWithSheetsClosed(
         ProductionRebuild(Month(), Year()), PB, [this] { CloseShiftQueries(); }, [this] { OpenShiftQueries(); });
 }
