@@ -48,9 +48,9 @@ TEST_F(ClosedMonthJournalTest, ARecordOfAClosedMonthIsShownReadOnlyAndAfterTheRe
                 EXPECT_FALSE(Form11->GroupBox1->isEnabled());
                 EXPECT_FALSE(Form11->Button1->isEnabled());
                 EXPECT_TRUE(focusedIn(Form11, Form11->Button2));
-                QTest::keyClick(Form11, Qt::Key_Return);  // the disabled "Запись" does not save
-                EXPECT_TRUE(Form11->isShowing());
-                cancel();
+                // Enter presses the focused "Отмена", never the disabled "Запись": nothing is saved.
+                QTest::keyClick(Form11, Qt::Key_Return);
+                EXPECT_FALSE(Form11->isShowing());
             };
             if (copy)
                 copying(look);
