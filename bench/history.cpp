@@ -1,6 +1,6 @@
 // The change history and the closed months on the workshop: a record's save ("Запись" of the
-// record dialog, and the save's transaction alone) and the month's production rebuild
-// ("Перестроить"), each with the database's history and closed-month triggers and with them
+// record dialog, and the save's transaction alone) and the month's production and household
+// rebuilds ("Перестроить"), each with the database's history and closed-month triggers and with them
 // switched off, every run rolled back; and reading one record's history, and a day's deleted
 // records, over the workshop's ten years of history.
 #include "Bench.h"
@@ -14,6 +14,7 @@
 #include "journal/Unit1.h"
 #include "journal/Unit11.h"
 #include "timesheets/Unit19.h"
+#include "timesheets/Unit27.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -41,12 +42,14 @@ void switchHistoryOff()
 }
 
 // Runs the work `perRound` times inside one transaction that is rolled back, with the history
-// and without it by turns, `rounds` times; the median time of one work in each.
+// and without it by turns, `rounds` times; the median time of one work in each. `before`, when
+// given, runs untimed before each work.
 struct Pair {
     double with = 0;
     double without = 0;
 };
-Pair withAndWithout(int rounds, int perRound, const std::function<void(int)>& work)
+Pair withAndWithout(int rounds, int perRound, const std::function<void(int)>& work,
+                    const std::function<void()>& before = {})
 {
     std::vector<double> with;
     std::vector<double> without;
@@ -58,6 +61,8 @@ Pair withAndWithout(int rounds, int perRound, const std::function<void(int)>& wo
                 switchHistoryOff();
             for (int i = 0; i < perRound; ++i) {
                 const int run = n++;
+                if (before)
+                    before();
                 const bench::Timing t = bench::measure(1, [&] { work(run); });
                 (history ? with : without).push_back(t.median);
             }
@@ -153,6 +158,27 @@ int main(int argc, char** argv)
                       .arg(bench::kMonth, 2, 10, QLatin1Char('0'))
                       .arg(bench::kYear),
                   rebuild.with, rebuild.without, QStringLiteral("without the history"), QStringLiteral("x<=1.5"));
+
+    // "Перестроить" of the monthly sheet: the household rows as they stand (the workshop's are as a
+    // rebuild writes them, so it writes nothing), and after a day's records changed, so it
+    // writes that day's rows.
+    const Pair household =
+        withAndWithout(9, 1, [](int) { Form27->RebuildHouseholdRows(bench::kMonth, bench::kYear); });
+    bench::figure(QStringLiteral("household rebuild of %1.%2 with the history (one summary entry), nothing to change")
+                      .arg(bench::kMonth, 2, 10, QLatin1Char('0'))
+                      .arg(bench::kYear),
+                  household.with, household.without, QStringLiteral("without the history"), QStringLiteral("x<=1.5"));
+    const Pair changed = withAndWithout(
+        9, 1, [](int) { Form27->RebuildHouseholdRows(bench::kMonth, bench::kYear); },
+        [] {
+            DataModule6->SQL_exec.execute(
+                QStringLiteral("update accounts_dep.fatigue set cnt = cnt + 1 where d_date = '%1'")
+                    .arg(QDate(bench::kYear, bench::kMonth, 12).toString(QStringLiteral("dd.MM.yyyy"))));
+        });
+    bench::figure(QStringLiteral("household rebuild of %1.%2 with the history, a day's records changed before")
+                      .arg(bench::kMonth, 2, 10, QLatin1Char('0'))
+                      .arg(bench::kYear),
+                  changed.with, changed.without, QStringLiteral("without the history"), QStringLiteral("x<=1.5"));
 
     // One record's history, read as the history window reads it: an accepted record of the
     // journal's date, entered and accepted later.

@@ -8,31 +8,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ui::GridColumn HistoryColumn(const char* field, const char* title, int width, Qt::Alignment alignment)
-{
-    ui::GridColumn c;
-    c.field = QLatin1String(field);
-    c.title = QString::fromUtf8(title);
-    c.width = width;
-    c.alignment = alignment;
-    c.titleAlignment = Qt::AlignHCenter;
-    c.titleBold = true;
-    return c;
-}
-
 QList<ui::GridColumn> ChangeColumns(const char* whenTitle)
 {
     return {
-        HistoryColumn("changed_at", whenTitle, 124, Qt::AlignHCenter),
-        HistoryColumn("login_role", "Роль", 110),
-        HistoryColumn("computer", "Компьютер", 110),
+        ui::titledColumn("changed_at", whenTitle, 124, Qt::AlignHCenter),
+        ui::titledColumn("login_role", "Роль", 110),
+        ui::titledColumn("computer", "Компьютер", 110),
     };
 }
 
 QList<ui::GridColumn> RecordColumns(HistoryOf kind)
 {
     const auto column = [](const char* field, const char* title, int width, Qt::Alignment alignment = Qt::AlignLeft) {
-        return HistoryColumn(field, title, width, alignment);
+        return ui::titledColumn(field, title, width, alignment);
     };
     const Qt::Alignment right = Qt::AlignRight;
     const Qt::Alignment centre = Qt::AlignHCenter;

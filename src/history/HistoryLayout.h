@@ -13,8 +13,6 @@ class Form;
 
 // What the history windows share: their columns and their layout.
 
-// A column titled as the journals title theirs: centred and bold.
-ui::GridColumn HistoryColumn(const char* field, const char* title, int width, Qt::Alignment alignment = Qt::AlignLeft);
 // When a record was changed (titled as given), by which login role, on which computer.
 QList<ui::GridColumn> ChangeColumns(const char* whenTitle);
 // The record's fields, as its journal titles them.

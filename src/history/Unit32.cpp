@@ -47,7 +47,7 @@ int TForm32::ShowForRecord(HistoryOf kind, int id)
     Label1->setText(kind == HistoryOf::ProductionRecord ? QStringLiteral("Позиция журнала смен № %1").arg(id)
                                                         : QStringLiteral("Запись хоз. работ № %1").arg(id));
     QList<ui::GridColumn> columns = ChangeColumns("Когда");
-    columns.insert(1, HistoryColumn("action", "Действие", 72));
+    columns.insert(1, ui::titledColumn("action", "Действие", 72));
     columns << RecordColumns(kind);
     DBGrid1->setColumns(columns);
     History.close();

@@ -43,7 +43,7 @@ int TForm33::ShowForDate(HistoryOf kind, const QDate& date)
     Label1->setText((kind == HistoryOf::ProductionRecord ? QStringLiteral("Удалённые из журнала смен за %1")
                                                          : QStringLiteral("Удалённые из журнала хоз. работ за %1"))
                         .arg(db::dateText(date)));
-    QList<ui::GridColumn> columns{HistoryColumn("id", "№", 56, Qt::AlignRight)};
+    QList<ui::GridColumn> columns{ui::titledColumn("id", "№", 56, Qt::AlignRight)};
     columns << ChangeColumns("Удалена") << RecordColumns(kind);
     DBGrid1->setColumns(columns);
     Deleted.close();

@@ -169,16 +169,7 @@ void TForm1::BuildGrid(QVBoxLayout* root)
     DBGrid2->setRowSelect(true);
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment centre = Qt::AlignHCenter;
-    auto column = [&](const char* field, const char* title, int width, Qt::Alignment alignment) {
-        ui::GridColumn c;
-        c.field = QLatin1String(field);
-        c.title = QString::fromUtf8(title);
-        c.width = width;
-        c.alignment = alignment;
-        c.titleAlignment = Qt::AlignHCenter;
-        c.titleBold = true;
-        return c;
-    };
+    const auto column = ui::titledColumn;
     const int standard = 64;  // a column without a width of its own
     QList<ui::GridColumn> columns{
         column("fio", "Фамилия И.О.", 250, left),
