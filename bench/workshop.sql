@@ -28,6 +28,10 @@ SET jit = off;
 SET work_mem = '256MB';
 SET maintenance_work_mem = '256MB';
 
+-- The workshop goes in as an import does: one entry of the change history counts its rows. The
+-- history of its ten years is written afterwards, as the program would have written it.
+DO $$ BEGIN PERFORM accounts_dep.begin_summary('import', NULL, NULL, NULL, 'Цех для замеров'); END $$;
+
 -- A number in [0, 1) drawn for a key; salts keep the draws of one key apart.
 CREATE FUNCTION pg_temp.draw(key bigint, salt integer) RETURNS double precision
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
@@ -325,6 +329,53 @@ BEGIN
 END
 $$;
 
+DO $$ BEGIN PERFORM accounts_dep.end_summary(); END $$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Ten years of change history: every record entered on its day of entry by the office on one of
+-- three computers; one accepted record in ten entered unaccepted and accepted later by the
+-- supervisor; and one record in five hundred entered twice by mistake, the second deleted on the
+-- same day (its last state kept, its id beyond the records').
+
+INSERT INTO accounts_dep.change_log (changed_at, table_name, row_id, action, record_date, month, year, login_role,
+                                     computer, db_user, new_row)
+SELECT s.vvod + make_interval(secs => 7 * 3600 + s.id % 36000), 'smena', s.id, 'insert', s.data,
+       extract(month FROM s.data)::integer, extract(year FROM s.data)::integer, 'полный доступ',
+       'OFFICE-' || (1 + s.id % 3), 'sys',
+       jsonb_strip_nulls(CASE WHEN s.ok = 'ok' AND s.id % 10 = 0 THEN jsonb_set(to_jsonb(s), '{ok}', '"no"') ELSE to_jsonb(s) END)
+  FROM accounts_dep.smena s
+ ORDER BY s.id;
+
+INSERT INTO accounts_dep.change_log (changed_at, table_name, row_id, action, record_date, month, year, login_role,
+                                     computer, db_user, new_row)
+SELECT f.d_date + make_interval(secs => 15 * 3600 + f.id % 7200), 'fatigue', f.id, 'insert', f.d_date, f.i_mnth,
+       f.i_year, 'полный доступ', 'OFFICE-' || (1 + f.id % 3), 'sys', jsonb_strip_nulls(to_jsonb(f))
+  FROM accounts_dep.fatigue f
+ ORDER BY f.id;
+
+INSERT INTO accounts_dep.change_log (changed_at, table_name, row_id, action, record_date, month, year, login_role,
+                                     computer, db_user, old_row, new_row)
+SELECT s.vvod + interval '1 day 10 hours', 'smena', s.id, 'update', s.data, extract(month FROM s.data)::integer,
+       extract(year FROM s.data)::integer, 'мастер', 'MASTER-' || (1 + s.smena % 3), 'sys',
+       jsonb_strip_nulls(jsonb_set(to_jsonb(s), '{ok}', '"no"')), jsonb_strip_nulls(to_jsonb(s))
+  FROM accounts_dep.smena s
+ WHERE s.ok = 'ok' AND s.id % 10 = 0
+ ORDER BY s.id;
+
+CREATE TEMP TABLE mistaken AS
+SELECT s.vvod + make_interval(secs => 7 * 3600 + s.id % 36000) AS entered, s.data,
+       jsonb_strip_nulls(jsonb_set(to_jsonb(s), '{id}', to_jsonb(100000000 + s.id))) AS state
+  FROM accounts_dep.smena s
+ WHERE s.id % 500 = 0;
+INSERT INTO accounts_dep.change_log (changed_at, table_name, row_id, action, record_date, month, year, login_role,
+                                     computer, db_user, old_row, new_row)
+SELECT m.entered + change.after, 'smena', (m.state ->> 'id')::integer, change.action, m.data,
+       extract(month FROM m.data)::integer, extract(year FROM m.data)::integer, 'полный доступ', 'OFFICE-1', 'sys',
+       CASE WHEN change.action = 'delete' THEN m.state END, CASE WHEN change.action = 'insert' THEN m.state END
+  FROM mistaken m
+ CROSS JOIN (VALUES (1, 'insert', interval '1 minute'), (2, 'delete', interval '20 minutes')) AS change(step, action, after)
+ ORDER BY change.step, m.entered;
+
 ANALYZE accounts_dep.smena, accounts_dep.fatigue, accounts_dep.h_tabel, accounts_dep.oper, accounts_dep.norm,
         accounts_dep.person, accounts_dep.vid_oper, cmn_contractor.person, cmn_gds_and_srv.gds_and_srv,
-        cmn_classifier.item;
+        cmn_classifier.item, accounts_dep.change_log;

@@ -535,3 +535,8 @@ $$;
 ALTER TABLE accounts_dep.vid_oper ALTER COLUMN id SET DEFAULT accounts_dep.next_id('accounts_dep.vid_oper_id_seq');
 ALTER TABLE cmn_gds_and_srv.gds_and_srv ALTER COLUMN id SET DEFAULT accounts_dep.next_id('cmn_gds_and_srv.gds_and_srv_id_seq');
 ALTER TABLE accounts_dep.oper ALTER COLUMN id SET DEFAULT accounts_dep.next_id('accounts_dep.oper_id_seq');
+
+-- ---------------------------------------------------------------------------------------------
+-- The change history and the closed months.
+
+\ir history.sql

@@ -1,6 +1,8 @@
 #include "Forms.h"
 
 #include "Unit23.h"
+#include "history/Unit32.h"
+#include "history/Unit33.h"
 #include "household/Unit24.h"
 #include "household/Unit25.h"
 #include "household/Unit26.h"
@@ -25,6 +27,7 @@
 #include "timesheets/Unit19.h"
 #include "timesheets/Unit27.h"
 #include "timesheets/Unit31.h"
+#include "timesheets/Unit34.h"
 
 namespace {
 
@@ -76,10 +79,16 @@ void CreateForms()
     Form27 = new TForm27();
     Form29 = new TForm29();
     Form31 = new TForm31();
+    Form32 = new TForm32();
+    Form33 = new TForm33();
+    Form34 = new TForm34();
 }
 
 void DestroyForms()
 {
+    destroy(Form34);
+    destroy(Form33);
+    destroy(Form32);
     destroy(Form31);
     destroy(Form29);
     destroy(Form27);

@@ -1,6 +1,7 @@
 #include "Unit23.h"
 
 #include "base/LoginRole.h"
+#include "base/Unit6.h"
 #include "journal/Unit1.h"
 #include "platform/ui/Application.h"
 #include "reports/Unit18.h"
@@ -69,6 +70,8 @@ void TForm23::Button1Click()
         ui::showError(QStringLiteral("Введены неверные данные."));
         return;
     }
+    // What the user changes from here on is written down under his role.
+    DataModule6->NameSession(role);
     ShowJournal();
 }
 

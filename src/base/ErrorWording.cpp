@@ -1,5 +1,7 @@
 #include "ErrorWording.h"
 
+#include "ClosedMonths.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -24,6 +26,10 @@ QString rowsOf(const QString& table)
 QString WordForUser(const db::DbError& error)
 {
     const QString& serverText = error.serverText();
+    // A closed month is refused in the program's words already; the server's lines of where it
+    // was refused mean nothing to a clerk.
+    if (IsClosedMonthRefusal(error))
+        return serverText.section(QLatin1Char('\n'), 0, 0);
     // The schema's own refusals carry the same state in the program's words, without a constraint.
     if (!error.isForeignKeyViolation() || error.constraintName().isEmpty())
         return serverText;

@@ -12,3 +12,20 @@ LoginRole RoleOfWord(const QString& word)
         return LoginRole::FinishedProductsViewer;
     return LoginRole::None;
 }
+
+QString RoleName(LoginRole role)
+{
+    switch (role) {
+    case LoginRole::FullAccess:
+        return QStringLiteral("полный доступ");  // the words the database lets close months
+    case LoginRole::Supervisor:
+        return QStringLiteral("мастер");
+    case LoginRole::Viewer:
+        return QStringLiteral("просмотр");
+    case LoginRole::FinishedProductsViewer:
+        return QStringLiteral("просмотр готовой продукции");
+    case LoginRole::None:
+        break;
+    }
+    return QString();
+}

@@ -16,3 +16,6 @@ inline const QString kSupervisorWord = QStringLiteral("quelbir");
 
 // The role of a word already trimmed; the comparison heeds letter case.
 LoginRole RoleOfWord(const QString& word);
+
+// The role as the change history names it ("полный доступ", "мастер", …); empty for None.
+QString RoleName(LoginRole role);

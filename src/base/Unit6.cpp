@@ -1,6 +1,7 @@
 #include "Unit6.h"
 
 #include "ErrorWording.h"
+#include "Session.h"
 #include "platform/ui/Messages.h"
 
 TDataModule6* DataModule6 = nullptr;
@@ -82,7 +83,7 @@ TDataModule6::TDataModule6(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DataModule6"));
     db::DbError::setWording(WordForUser);
-    ADO_DB.setSessionStatements({QStringLiteral("SET DateStyle TO 'ISO, DMY'"), QStringLiteral("SET jit TO off")});
+    ADO_DB.setSessionStatements(SessionStatements());
     SetUpStatements();
 }
 
@@ -144,6 +145,14 @@ void TDataModule6::OpenConnection(const QString& connectionString)
     ADO_DB.close();
     ADO_DB.setConnectionString(connectionString);
     ADO_DB.open();
+}
+
+void TDataModule6::NameSession(LoginRole role)
+{
+    SessionRole = role;
+    ADO_DB.setSessionStatements(SessionStatements(RoleName(role)));
+    if (ADO_DB.isOpen())
+        ADO_DB.execute(NameSessionSql(ComputerName(), RoleName(role)));
 }
 
 QVariant TDataModule6::ControlValue(const QString& sql, const QString& column)

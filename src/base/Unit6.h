@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoginRole.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
@@ -12,8 +13,13 @@ public:
     explicit TDataModule6(QObject* owner = nullptr);
 
     // Closes the connection, sets its connection string, opens it and sets up the session
-    // (dates read day first, no JIT compilation for the short month queries).
+    // (dates read day first, no JIT compilation for the short month queries, the session named
+    // after the computer, see Session.h).
     void OpenConnection(const QString& connectionString);
+
+    // Names the session after the login role as well, now and whenever the connection opens
+    // again: the change history writes it down with every change.
+    void NameSession(LoginRole role);
 
     // Runs a statement through Control and reads one column of its first row (null without one).
     QVariant ControlValue(const QString& sql, const QString& column);
@@ -31,6 +37,8 @@ public:
 
     db::Connection ADO_DB;
     QString DecimalDelim;
+    // The login role the session is named with; None before the login.
+    LoginRole SessionRole = LoginRole::None;
 
     // General statement holders: clear, add one statement, run or open, read, close.
     db::Query Control{ADO_DB};

@@ -2,6 +2,7 @@
 
 #include "HouseholdDayCell.h"
 #include "Unit25.h"
+#include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Values.h"
@@ -130,6 +131,9 @@ void TForm24::BuildLayout()
 
 int TForm24::ShowToAdd()
 {
+    if (RefuseClosedMonth(Form25->DTPcker1->date()))
+        return ui::mrCancel;
+    SetReadOnly(false);
     Tag = AddTag;
     EditedId = 0;
     Edit1->clear();
@@ -146,6 +150,7 @@ int TForm24::ShowToChange(db::Dataset& row)
 {
     Tag = ChangeTag;
     FillFromRecord(row);
+    SetReadOnly(RefuseClosedMonth(row.field(QStringLiteral("d_date")).asDate()));
     return ShowWithKinds(row.field(QStringLiteral("id_o")).asInteger());
 }
 
@@ -173,6 +178,12 @@ void TForm24::FillFromRecordNow()
     FillFromRecord(list);
     cb_type_work->setKeyValue(list.field(QStringLiteral("id_o")).asInteger());
     ShowPrice();
+}
+
+void TForm24::SetReadOnly(bool readOnly)
+{
+    GroupBox1->setEnabled(!readOnly);
+    Button1->setEnabled(!readOnly);
 }
 
 int TForm24::ShowWithKinds(int kind)

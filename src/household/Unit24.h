@@ -62,9 +62,14 @@ public:
     int GroupId = 0;   // 0: not chosen
 
     // The journal's entries: a new record of the journal day; a change of the given record of
-    // the journal's list. Each shows the dialog modally and closes the kind list afterwards.
+    // the journal's list. Each shows the dialog modally and closes the kind list afterwards. In a
+    // closed month the user is told so first: a new record is not begun, a record is shown
+    // read-only.
     int ShowToAdd();
     int ShowToChange(db::Dataset& row);
+
+    // A record of a closed month is looked at, not changed: no box takes input, nothing is saved.
+    void SetReadOnly(bool readOnly);
 
     void Button1Click();
     void Button3Click();

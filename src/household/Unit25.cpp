@@ -3,7 +3,10 @@
 #include "HouseholdDayCell.h"
 #include "HouseholdRecord.h"
 #include "Unit24.h"
+#include "base/ClosedMonths.h"
 #include "base/Unit6.h"
+#include "history/Unit32.h"
+#include "history/Unit33.h"
 #include "platform/ui/ControlColor.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -11,9 +14,11 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Named.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -46,6 +51,10 @@ TForm25::TForm25(QWidget* parent) : ui::Form(parent), fatigue(DataModule6->ADO_D
     ui::connectGuarded(DBGrid1, &ui::DbGrid::recordDoubleClicked, this, &TForm25::DBGrid1DblClick);
     ui::connectGuarded(DTPcker1, &QDateEdit::dateChanged, this, &TForm25::DTPcker1Change);
     ui::connectGuarded(CBox1, &QCheckBox::toggled, this, &TForm25::CBox1Click);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    ui::connectGuarded(N1, &QAction::triggered, this, &TForm25::N1Click);
+    ui::connectGuarded(N2, &QAction::triggered, this, &TForm25::N2Click);
 }
 
 void TForm25::SetUpQuery()
@@ -125,6 +134,15 @@ void TForm25::BuildLayout()
     root->addWidget(DBGrid1, 1);
     root->addWidget(Panel1);
 
+    PopupMenu1 = ui::named<QMenu>(this, "PopupMenu1");
+    N1 = PopupMenu1->addAction(QStringLiteral("История"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    addAction(N1);  // the key works wherever the journal has the focus
+    N2 = PopupMenu1->addAction(QStringLiteral("Удалённые за день"));
+    N2->setObjectName(QStringLiteral("N2"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+
     setDefaultButton(nullptr);  // Enter presses nothing here
     setCancelButton(Button8);
     setClientSize(1080, 520);
@@ -191,6 +209,8 @@ void TForm25::Button7Click()
 {
     if (!fatigue.active() || fatigue.isEmpty())
         return;
+    if (RefuseClosedMonth(fatigue.field(QStringLiteral("d_date")).asDate()))
+        return;
     if (!ui::ask(QStringLiteral("Удалить позицию из списка?")))
         return;
     const int id = fatigue.field(QStringLiteral("id")).asInteger();
@@ -213,10 +233,28 @@ void TForm25::Button7Click()
 void TForm25::Button1Click()
 {
     const QDate day = DTPcker1->date();
+    if (RefuseClosedMonth(day))
+        return;
     const int row = fatigue.active() ? fatigue.recNo() : 0;
     ui::HourGlass wait;
     DataModule6->SQL_exec.execute(RecalculateAveragePriceSql(day.month(), day.year()));
     Load(row);
+}
+
+// ---- history ---------------------------------------------------------------------------------
+
+void TForm25::N1Click()
+{
+    if (!fatigue.active() || fatigue.isEmpty())
+        return;
+    const int row = fatigue.recNo();
+    Form32->ShowForRecord(HistoryOf::HouseholdRecord, fatigue.field(QStringLiteral("id")).asInteger());
+    fatigue.setRecNo(row);
+}
+
+void TForm25::N2Click()
+{
+    Form33->ShowForDate(HistoryOf::HouseholdRecord, DTPcker1->date());
 }
 
 void TForm25::Button8Click()

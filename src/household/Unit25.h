@@ -5,8 +5,10 @@
 
 #include <QDate>
 
+class QAction;
 class QCheckBox;
 class QDateEdit;
+class QMenu;
 class QPushButton;
 
 namespace ui {
@@ -31,6 +33,10 @@ public:
     QDateEdit* DTPcker1;   // the journal day
     QCheckBox* CBox1;      // "Выходной": the records are priced for a day off
     QPushButton* Button8;  // "Выход"
+    // The grid's menu: the current record's history (also Ctrl+H) and the day's deleted records.
+    QMenu* PopupMenu1;
+    QAction* N1;  // "История"
+    QAction* N2;  // "Удалённые за день"
 
     // The records of the journal day.
     db::Query fatigue;
@@ -52,6 +58,8 @@ public:
     void Button1Click();
     void Button8Click();
     void DBGrid1DblClick();
+    void N1Click();
+    void N2Click();
 
 private:
     void BuildLayout();

@@ -4,9 +4,12 @@
 #include "Unit11.h"
 #include "base/BuildStamp.h"
 #include "base/BuildVersion.h"
+#include "base/ClosedMonths.h"
 #include "base/LoginRole.h"
 #include "base/Startup.h"
 #include "base/Unit6.h"
+#include "history/Unit32.h"
+#include "history/Unit33.h"
 #include "household/Unit25.h"
 #include "household/Unit26.h"
 #include "reference/Unit3.h"
@@ -167,16 +170,7 @@ void TForm1::BuildGrid(QVBoxLayout* root)
     DBGrid2->setRowSelect(true);
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment centre = Qt::AlignHCenter;
-    auto column = [&](const char* field, const char* title, int width, Qt::Alignment alignment) {
-        ui::GridColumn c;
-        c.field = QLatin1String(field);
-        c.title = QString::fromUtf8(title);
-        c.width = width;
-        c.alignment = alignment;
-        c.titleAlignment = Qt::AlignHCenter;
-        c.titleBold = true;
-        return c;
-    };
+    const auto column = ui::titledColumn;
     const int standard = 64;  // a column without a width of its own
     QList<ui::GridColumn> columns{
         column("fio", "Фамилия И.О.", 250, left),
@@ -230,8 +224,17 @@ void TForm1::BuildButtons(QVBoxLayout* root)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N21 = named(PopupMenu1->addAction(QStringLiteral("Копия")), "N21");
-    // "Копия" is offered on "Добавить" and on the grid's records alike.
     Button1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // "Копия" is offered on the grid's records as well, with their history.
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2->addAction(N21);
+    PopupMenu2->addSeparator();
+    N22 = named(PopupMenu2->addAction(QStringLiteral("История")), "N22");
+    N22->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    addAction(N22);  // the key works wherever the journal has the focus
+    N23 = named(PopupMenu2->addAction(QStringLiteral("Удалённые за день")), "N23");
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
@@ -255,9 +258,11 @@ void TForm1::ConnectHandlers()
     connectGuarded(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     connect(Button1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Button1->mapToGlobal(at)); });
-    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(DBGrid2->viewport()->mapToGlobal(at)); });
     connectGuarded(N21, &QAction::triggered, this, &TForm1::N21Click);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(DBGrid2->viewport()->mapToGlobal(at)); });
+    connectGuarded(N22, &QAction::triggered, this, &TForm1::N22Click);
+    connectGuarded(N23, &QAction::triggered, this, &TForm1::N23Click);
     connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     const std::pair<QAction*, void (TForm1::*)()> menu[] = {
@@ -523,6 +528,8 @@ void TForm1::Button3Click()
     db::Query& q = dm.ShiftQuery(CurShift);
     if (!q.active() || q.field(QStringLiteral("id")).asString().isEmpty())
         return;
+    if (RefuseClosedMonth(q.field(QStringLiteral("data")).asDate()))
+        return;
     dm.DelSmena.sql().clear();
     dm.DelSmena.sql().add(DeleteRecordSql(q.field(QStringLiteral("id")).asInteger()));
     if (!ui::ask(QStringLiteral("Удалить позицию из списка?"))) {
@@ -542,6 +549,21 @@ void TForm1::Button3Click()
     }
     q.close();
     q.open();
+}
+
+// ---- history ---------------------------------------------------------------------------------
+
+void TForm1::N22Click()
+{
+    db::Query& q = DataModule6->ShiftQuery(CurShift);
+    if (!q.active() || q.isEmpty())
+        return;
+    Form32->ShowForRecord(HistoryOf::ProductionRecord, q.field(QStringLiteral("id")).asInteger());
+}
+
+void TForm1::N23Click()
+{
+    Form33->ShowForDate(HistoryOf::ProductionRecord, DateT->date());
 }
 
 void TForm1::Button4Click()

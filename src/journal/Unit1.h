@@ -61,6 +61,8 @@ public:
     void Button5Click();
     void Button8Click();
     void N21Click();
+    void N22Click();
+    void N23Click();
     void Timer1Timer();
 
     // Main menu.
@@ -95,6 +97,11 @@ public:
     QPushButton* Button4 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N21 = nullptr;
+    // The grid's menu: "Копия" (N21), the current record's history (also Ctrl+H) and the day's
+    // deleted records.
+    QMenu* PopupMenu2 = nullptr;
+    QAction* N22 = nullptr;  // "История"
+    QAction* N23 = nullptr;  // "Удалённые за день"
     QTimer* Timer1 = nullptr;
     // The main window's timer that ends the program a few seconds after a refused build.
     QTimer* ExitTimer = nullptr;

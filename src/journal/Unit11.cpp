@@ -3,6 +3,7 @@
 #include "ProductionDayCell.h"
 #include "Unit1.h"
 #include "base/CheckedWrite.h"
+#include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Values.h"
@@ -56,6 +57,9 @@ TForm11::TForm11(QWidget* parent)
 
 int TForm11::ShowToAdd(const QDate& date)
 {
+    if (RefuseClosedMonth(date))
+        return ui::mrCancel;
+    SetReadOnly(false);
     ClearForNewRecord(date);
     setCaption(QStringLiteral("Заведение новой позиции (11)"));
     Tag = AddTag;
@@ -68,6 +72,7 @@ int TForm11::ShowToChange(db::Dataset& row)
     if (Tag != CopyTag)
         Tag = ChangeTag;
     FillFromRecord(row);
+    SetReadOnly(RefuseClosedMonth(DTimeP->date()));
     return ShowModal();
 }
 
@@ -202,7 +207,21 @@ void TForm11::FillFromRecord(db::Dataset& row)
 
 void TForm11::FormActivate()
 {
-    Button3->setFocus();
+    if (IsReadOnly())
+        Button2->setFocus();
+    else
+        Button3->setFocus();
+}
+
+void TForm11::SetReadOnly(bool readOnly)
+{
+    GroupBox1->setEnabled(!readOnly);
+    Button1->setEnabled(!readOnly);
+}
+
+bool TForm11::IsReadOnly() const
+{
+    return !Button1->isEnabled();
 }
 
 void TForm11::EnableColour(bool paint)

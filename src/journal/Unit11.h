@@ -71,7 +71,8 @@ public:
     double BasePrice = 0;
 
     // The journal's entries: a new record of the date; a change of a record of a shift list (a
-    // copy when the Tag says so already); a copy of it, saved as a new record.
+    // copy when the Tag says so already); a copy of it, saved as a new record. In a closed month
+    // the user is told so first: a new record is not begun, a record is shown read-only.
     int ShowToAdd(const QDate& date);
     int ShowToChange(db::Dataset& row);
     int ShowToCopy(db::Dataset& row);
@@ -79,6 +80,10 @@ public:
     // The boxes of a new record; the boxes filled from a record of a shift list.
     void ClearForNewRecord(const QDate& date);
     void FillFromRecord(db::Dataset& row);
+
+    // A record of a closed month is looked at, not changed: no box takes input, nothing is saved.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const;
 
     void FormActivate() override;
     void Button1Click();

@@ -1,6 +1,9 @@
 #include "LegacyImport.h"
 
 #include "LegacyStatements.h"
+#include "base/ChangeHistory.h"
+#include "base/Session.h"
+#include "base/Unit6.h"
 #include "platform/data/DbError.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Messages.h"
@@ -89,6 +92,8 @@ void LegacyImport::OpenDataSources()
         db::Connection& connection;
         const char* name;
     };
+    // The import's changes are written down under the login of the program that runs it.
+    PGSQL.setSessionStatements(SessionStatements(RoleName(DataModule6->SessionRole)));
     for (const Source& s : {Source{MSA, "Tabel"}, Source{PGSQL, "Tabel_PgSQL"}}) {
         try {
             s.connection.open();
@@ -122,6 +127,8 @@ int LegacyImport::ReplaceTables()
     int copied = 0;
     try {
         cmd.execute(LockTargetsSql());
+        // One entry in the change history for all the rows replaced.
+        cmd.execute(BeginImportSummarySql(QStringLiteral("Импорт из старой базы «Tabel»")));
         cmd.execute(DeferKindCheckSql());
         ClearTargets();
         for (const LegacyPair& pair : LegacyPairs()) {
@@ -132,6 +139,7 @@ int LegacyImport::ReplaceTables()
                 CheckOperationKinds();
         }
         MoveSequences();
+        cmd.execute(EndSummarySql());
         transaction.commit();
     } catch (const db::DbError& e) {
         throw ImportFailure{QString(), e.serverText()};

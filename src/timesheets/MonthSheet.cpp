@@ -1,6 +1,7 @@
 #include "MonthSheet.h"
 
 #include "MonthRebuild.h"
+#include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlText.h"
@@ -32,6 +33,11 @@ int dateParameterNumber(const QString& name)
 }
 
 }  // namespace
+
+QString MonthName(int month)
+{
+    return QString::fromUtf8(kMonths[month - 1]);
+}
 
 bool MonthPeriod::isWeekend(int day) const
 {
@@ -137,8 +143,8 @@ int MonthSheetForm::Month() const
 QComboBox* MonthSheetForm::createMonthBox(QWidget* parent)
 {
     ComboBox1 = ui::named<QComboBox>(parent, "ComboBox1");
-    for (const char* month : kMonths)
-        ComboBox1->addItem(QString::fromUtf8(month));
+    for (int month = 1; month <= 12; ++month)
+        ComboBox1->addItem(MonthName(month));
     return ComboBox1;
 }
 
@@ -154,6 +160,9 @@ void MonthSheetForm::rebuildWithSheetsClosed(const MonthRebuild& rebuild, QProgr
                                              const std::function<void()>& closeSheets,
                                              const std::function<void()>& openSheets)
 {
+    // A closed month is said before anything is closed or written; the database refuses it too.
+    if (RefuseClosedMonth(Month(), Year()))
+        return;
     ui::HourGlass wait;
     closeSheets();
     try {

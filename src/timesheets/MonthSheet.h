@@ -21,6 +21,9 @@ class Query;
 // sheet by groups TForm31) share: the month and its days, the month box, the day columns with
 // their colours, the rebuild of a month's rows with its progress bar, and the export.
 
+// The month's name as the month boxes list it, "Январь" … "Декабрь" (month 1 … 12).
+QString MonthName(int month);
+
 // A month of the sheets: from its 1st (inclusive) to the 1st of the next month (exclusive).
 struct MonthPeriod {
     int month = 1;
@@ -87,7 +90,8 @@ protected:
     // The rebuild's progress bar "PB": from 1, hidden but while a rebuild runs.
     QProgressBar* createProgressBar(QWidget* parent);
 
-    // The rebuild's press: the sheets closed, the month's rows rebuilt (one transaction under the
+    // The rebuild's press of the chosen month: refused with the one message in a closed month;
+    // else the sheets closed, the month's rows rebuilt (one transaction under the
     // month's lock, the bar following the days) and the sheets opened again — also after a
     // failure, showing the month as it stands, which is as it was; the failure is told as it came.
     void rebuildWithSheetsClosed(const MonthRebuild& rebuild, QProgressBar* bar, const std::function<void()>& closeSheets,

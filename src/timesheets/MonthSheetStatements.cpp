@@ -1,5 +1,6 @@
 #include "MonthSheetStatements.h"
 
+#include "base/ChangeHistory.h"
 #include "household/HouseholdRecord.h"
 #include "platform/data/SqlText.h"
 
@@ -213,15 +214,22 @@ QString InsertMissingHouseholdRowsSql(int month, int year)
         .arg(madeCells.join(QStringLiteral(", ")), kHouseholdRows, householdMonth(month, year), kSameHouseholdRow);
 }
 
+QString BeginHouseholdRebuildSql(int month, int year)
+{
+    return BeginRebuildSummarySql(QStringLiteral("h_tabel"), month, year,
+                                  QStringLiteral("Перестроение табеля хоз. работ"));
+}
+
 MonthRebuild HouseholdRebuild(int month, int year)
 {
     MonthRebuild rebuild;
     rebuild.monthLockKey = HouseholdMonthLockKey(month, year);
     rebuild.days = QDate(year, month, 1).daysInMonth();
-    rebuild.prepare = QStringList{CreateHouseholdDaySumsSql()};
+    rebuild.prepare = QStringList{BeginHouseholdRebuildSql(month, year), CreateHouseholdDaySumsSql()};
     rebuild.collectDay = [month, year](int day) { return CollectHouseholdDaySumsSql(day, month, year); };
     rebuild.finish = QStringList{CreateHouseholdRowsSql(), DeleteLeftHouseholdRowsSql(month, year),
-                                 UpdateChangedHouseholdRowsSql(month, year), InsertMissingHouseholdRowsSql(month, year)};
+                                 UpdateChangedHouseholdRowsSql(month, year), InsertMissingHouseholdRowsSql(month, year),
+                                 EndSummarySql()};
     return rebuild;
 }
 

@@ -42,7 +42,9 @@ QStringList AllTotalLines();
 // then the month's rows are made of them; only what differs is written: rows no longer made are
 // deleted, rows whose day cells differ are updated, rows missing are inserted. The result is the
 // same as deleting the month's household rows and writing them all again. Production rows are not
-// touched.
+// touched. The rebuild stands in the change history as one entry (ChangeHistory.h): its month and
+// the rows it deleted, updated and inserted; it is opened first and closed last (EndSummarySql).
+QString BeginHouseholdRebuildSql(int month, int year);
 QString CreateHouseholdDaySumsSql();
 QString CollectHouseholdDaySumsSql(int day, int month, int year);
 QString CreateHouseholdRowsSql();

@@ -1,6 +1,7 @@
 #include "ShiftSheetStatements.h"
 
 #include "MonthSheetStatements.h"
+#include "base/ChangeHistory.h"
 #include "journal/ProductionDayCell.h"
 #include "platform/data/SqlText.h"
 
@@ -22,6 +23,12 @@ QStringList PrintedSheetLines()
         // Grouped by the person as well as by the name: two workers of one name are two lines.
         QStringLiteral("year=:yea group by person.id, fio order by fio, person.id"),
     };
+}
+
+QString BeginProductionRebuildSql(int month, int year)
+{
+    return BeginRebuildSummarySql(QStringLiteral("h_tabel"), month, year,
+                                  QStringLiteral("Перестроение табеля по сменам"));
 }
 
 QString DeleteProductionRowsSql(int month, int year)
@@ -69,9 +76,10 @@ MonthRebuild ProductionRebuild(int month, int year)
     MonthRebuild rebuild;
     rebuild.monthLockKey = ProductionMonthLockKey(month, year);
     rebuild.days = QDate(year, month, 1).daysInMonth();
-    rebuild.prepare = QStringList{DeleteProductionRowsSql(month, year), CreateDaySumsSql()};
+    rebuild.prepare =
+        QStringList{BeginProductionRebuildSql(month, year), DeleteProductionRowsSql(month, year), CreateDaySumsSql()};
     rebuild.collectDay = [month, year](int day) { return CollectDaySumsSql(day, month, year); };
-    rebuild.finish = QStringList{InsertProductionRowsSql(month, year)};
+    rebuild.finish = QStringList{InsertProductionRowsSql(month, year), EndSummarySql()};
     return rebuild;
 }
 

@@ -13,7 +13,10 @@
 QStringList PrintedSheetLines();
 
 // The rebuild of a month's production time-sheet rows (shift > 0) from the production records,
-// run as one transaction under the month's lock (ProductionMonthLockKey). First the rows go,
+// run as one transaction under the month's lock (ProductionMonthLockKey). It stands in the change
+// history as one entry (ChangeHistory.h), opened first,
+QString BeginProductionRebuildSql(int month, int year);
+// then the rows go,
 QString DeleteProductionRowsSql(int month, int year);
 // then a table of the transaction's own takes the day sums,
 QString CreateDaySumsSql();
@@ -21,7 +24,8 @@ QString CreateDaySumsSql();
 // day with records only of that kind holds 0; records of no shift or worker are left out),
 QString CollectDaySumsSql(int day, int month, int year);
 // and at last one row per worker and shift with the day sums in the day cells (a day without
-// records stays empty). Household rows (shift 0) are not touched.
+// records stays empty). Household rows (shift 0) are not touched. The history's entry is closed
+// then (EndSummarySql).
 QString InsertProductionRowsSql(int month, int year);
 
 // The whole, under the production month's lock (ProductionMonthLockKey), and as one list in its

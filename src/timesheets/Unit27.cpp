@@ -1,6 +1,8 @@
 #include "Unit27.h"
 
 #include "MonthSheetStatements.h"
+#include "Unit34.h"
+#include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "household/HouseholdRecord.h"
 #include "platform/ui/Guard.h"
@@ -22,6 +24,7 @@ TForm27* Form27 = nullptr;
 namespace {
 
 const QColor kTotalGround(225, 228, 255);
+const QColor kClosedText(192, 0, 0);
 constexpr int kNameWidth = 208;
 constexpr int kDayWidth = 20;
 
@@ -164,12 +167,22 @@ QLayout* TForm27::BuildButtons()
     Button2 = ui::named<QPushButton>(this, "Button2", QStringLiteral("Excel"));
     Button5 = ui::named<QPushButton>(this, "Button5", QStringLiteral("Обновить"));
     Button3 = ui::named<QPushButton>(this, "Button3", QStringLiteral("Перестроить"));
+    Button6 = ui::named<QPushButton>(this, "Button6", QStringLiteral("Закрыть месяц"));
+    Button7 = ui::named<QPushButton>(this, "Button7", QStringLiteral("Открыть месяц"));
     PB = createProgressBar(this);
+    Label5 = ui::named<QLabel>(this, "Label5");
+    QPalette closedText = Label5->palette();
+    closedText.setColor(QPalette::WindowText, kClosedText);
+    Label5->setPalette(closedText);
+    Label5->hide();
     Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Выход"));
     buttons->addWidget(Button2);
     buttons->addWidget(Button5);
     buttons->addWidget(Button3);
+    buttons->addWidget(Button6);
+    buttons->addWidget(Button7);
     buttons->addWidget(PB, 1);
+    buttons->addWidget(Label5);
     buttons->addStretch();
     buttons->addWidget(Button1);
     return buttons;
@@ -184,6 +197,8 @@ void TForm27::ConnectHandlers()
     connectGuarded(Button2, &QPushButton::clicked, this, &TForm27::Button2Click);
     connectGuarded(Button3, &QPushButton::clicked, this, &TForm27::Button3Click);
     connectGuarded(Button5, &QPushButton::clicked, this, &TForm27::Button5Click);
+    connectGuarded(Button6, &QPushButton::clicked, this, &TForm27::Button6Click);
+    connectGuarded(Button7, &QPushButton::clicked, this, &TForm27::Button7Click);
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm27::Button8Click);
 }
 
@@ -207,6 +222,7 @@ void TForm27::ShowInMode(int tag, const QDate& today)
     if (!mode)
         return;
     ApplyMode(*mode);
+    ApplyRole(DataModule6->SessionRole);
     const auto whenClosed = qScopeGuard([this] {
         FormClose();
         if (Tag == PieceworkTag || Tag == GeneralTag) {
@@ -231,6 +247,13 @@ void TForm27::ShowInMode(int tag, const QDate& today)
     ShowModal();
 }
 
+void TForm27::ApplyRole(LoginRole role)
+{
+    const bool closesMonths = role == LoginRole::FullAccess;
+    Button6->setVisible(closesMonths);
+    Button7->setVisible(closesMonths);
+}
+
 int TForm27::Year() const
 {
     return cb_year->keyValue().toInt();
@@ -253,6 +276,7 @@ void TForm27::ComboBox1Change()
     BindMonthPeriod(*cur_tabel, period);
     cur_tabel->open();
     OpenTotals(period);
+    ShowMonthState();
     const int pastEnd = MarkDayColumns(*DBGrid, period, PastMonthEnd::Hidden);
     DBGrid->column(DBGrid->columnOfField(QStringLiteral("fio"))).width = m_nameWidth + kDayWidth * pastEnd;
     DBGrid->applyColumns();
@@ -270,11 +294,21 @@ void TForm27::OpenTotals(const MonthPeriod& period)
     }
 }
 
+void TForm27::ShowMonthState()
+{
+    const QString closed = ClosedMonthMessage(Month(), Year());
+    Label5->setText(closed);
+    Label5->setVisible(!closed.isEmpty());
+    Button6->setEnabled(closed.isEmpty());
+    Button7->setEnabled(!closed.isEmpty());
+}
+
 void TForm27::Button5Click()
 {
     ui::HourGlass wait;
     cur_tabel->close();
     cur_tabel->open();
+    ShowMonthState();  // another copy may have closed or reopened it
 }
 
 void TForm27::Button8Click()
@@ -293,6 +327,21 @@ void TForm27::Button3Click()
 void TForm27::RebuildHouseholdRows(int month, int year)
 {
     rebuildRows(HouseholdRebuild(month, year), PB);
+}
+
+// ---- closing the month ----------------------------------------------------------------------
+
+void TForm27::Button6Click()
+{
+    // Whatever the answer, the month is shown as it stands: another copy may have closed it.
+    Form34->ShowToClose(Month(), Year());
+    ShowMonthState();
+}
+
+void TForm27::Button7Click()
+{
+    Form34->ShowToReopen(Month(), Year());
+    ShowMonthState();
 }
 
 // ---- export ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MonthSheet.h"
+#include "base/LoginRole.h"
 #include "platform/data/Query.h"
 
 #include <QDate>
@@ -18,6 +19,7 @@ class LookupBox;
 // modes per worker and day/night), the hours of each day and the worker's month totals of hours,
 // money and money per hour taken from his records; under it the workshop's money totals of the
 // month. Rebuilds the month's household rows from the household records and exports the sheet.
+// Says when the month is closed; the full access closes and reopens it here, giving a reason.
 // One window serves four modes, opened modally from the journal's menu "Табель"; its Tag is the
 // mode.
 class TForm27 : public MonthSheetForm {
@@ -30,9 +32,9 @@ public:
     static constexpr int AveragePieceworkTag = 15;  // "Табель ср. сдельная (27)", household rows 7778
     static constexpr int GeneralTag = 17;           // "Общий табель (27)", every row
 
-    // The opening from the journal's menu: the mode's caption, sheet and columns, the month and
-    // year of today, the window shown modally; the sheet and the year list are closed again when
-    // it closes.
+    // The opening from the journal's menu: the mode's caption, sheet and columns, the buttons of
+    // the session's role, the month and year of today, the window shown modally; the sheet and the
+    // year list are closed again when it closes.
     void ShowInMode(int tag, const QDate& today = QDate::currentDate());
 
     // The year chosen in the year box (0 when none is).
@@ -43,6 +45,10 @@ public:
     // closing the sheet and opening it again.
     void RebuildHouseholdRows(int month, int year);
 
+    // Closing and reopening months is the full access's alone: the buttons are not there for
+    // another role.
+    void ApplyRole(LoginRole role);
+
     void FormActivate() override;
     void FormClose();
 
@@ -51,6 +57,8 @@ public:
     void Button2Click();     // "Excel"
     void Button3Click();     // "Перестроить"
     void Button5Click();     // "Обновить"
+    void Button6Click();     // "Закрыть месяц"
+    void Button7Click();     // "Открыть месяц"
     void Button8Click();     // "Выход" (Button1)
 
     ui::DbGrid* DBGrid = nullptr;
@@ -62,7 +70,10 @@ public:
     QPushButton* Button2 = nullptr;    // "Excel"
     QPushButton* Button5 = nullptr;    // "Обновить"
     QPushButton* Button3 = nullptr;    // "Перестроить"
+    QPushButton* Button6 = nullptr;    // "Закрыть месяц", enabled while the month is open
+    QPushButton* Button7 = nullptr;    // "Открыть месяц", enabled while it is closed
     QProgressBar* PB = nullptr;        // the rebuild's progress, day by day
+    QLabel* Label5 = nullptr;          // the closed month's message, hidden while it is open
     QPushButton* Button1 = nullptr;    // "Выход"
 
     // The four sheets, the mode's one, the year list and the footer's totals.
@@ -88,6 +99,8 @@ private:
     void ConnectHandlers();
     void ApplyMode(const Mode& mode);
     void OpenTotals(const MonthPeriod& period);
+    // The month's state shown: the message and the buttons of closing.
+    void ShowMonthState();
 
     // A column of the export: the sheet's field, the spreadsheet's column, text or a value.
     struct ExportColumn {

@@ -26,6 +26,11 @@ const WordingCase kCases[] = {
     // The schema's own refusals and other errors stay as the server said them.
     {"ERROR: Удаление невозможно: по изделию есть расценки.", "23503", "Удаление невозможно: по изделию есть расценки."},
     {"ERROR: relation \"x\" does not exist", "42P01", "relation \"x\" does not exist"},
+    // A closed month is refused in the program's words; where the server refused it is left out.
+    {"ERROR: Месяц Март 2024 закрыт (зарплата выплачена): записи этого месяца изменять нельзя.\n"
+     "CONTEXT: PL/pgSQL function accounts_dep.refuse_closed_month(integer,integer) line 3 at RAISE;\n"
+     "Error while executing the query",
+     "TBC01", "Месяц Март 2024 закрыт (зарплата выплачена): записи этого месяца изменять нельзя."},
     // A text that reads like a refusal is not one without the state that says so.
     {"ERROR: update or delete on table \"person\" violates foreign key constraint \"f\" on table \"smena\"", "",
      "update or delete on table \"person\" violates foreign key constraint \"f\" on table \"smena\""},

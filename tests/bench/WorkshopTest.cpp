@@ -114,3 +114,33 @@ TEST(Workshop, TheSameSizesGiveTheSameWorkshop)
     EXPECT_EQ(first.scalar(kFingerprint).toString(), second.scalar(kFingerprint).toString());
     EXPECT_FALSE(first.scalar(kFingerprint).toString().isEmpty());
 }
+
+// Its change history: the generation itself as one summary entry, then ten years as the program
+// would have written them, each record entered once, some accepted later, some deleted.
+TEST(Workshop, TheHistoryIsOneEntryForTheGenerationAndEveryRecordsOwn)
+{
+    TestDatabase db;
+    generate(db, 12, 8);
+    const qlonglong records = count(db, "select count(*) from accounts_dep.smena");
+    const qlonglong household = count(db, "select count(*) from accounts_dep.fatigue");
+    EXPECT_EQ(count(db, "select (counts->'smena'->>'inserted')::bigint from accounts_dep.change_log where action = 'import'"),
+              records);
+    EXPECT_EQ(count(db, "select count(*) from accounts_dep.change_log where coalesce(table_name, '') not in ('smena', 'fatigue')"), 1);
+    // Every record entered once, as it stood (the accepted ones of every tenth entered unaccepted).
+    EXPECT_EQ(count(db, "select count(*) from accounts_dep.smena s join accounts_dep.change_log h on h.table_name = "
+                        "'smena' and h.row_id = s.id and h.action = 'insert' where h.new_row - 'ok' = "
+                        "jsonb_strip_nulls(to_jsonb(s)) - 'ok' and h.record_date = s.data"),
+              records);
+    EXPECT_EQ(count(db, "select count(*) from accounts_dep.change_log where table_name = 'fatigue' and action = 'insert'"),
+              household);
+    EXPECT_EQ(count(db, "select count(*) from accounts_dep.change_log h join accounts_dep.smena s on s.id = h.row_id "
+                        "where h.action = 'update' and h.old_row->>'ok' = 'no' and h.new_row->>'ok' = s.ok"),
+              count(db, "select count(*) from accounts_dep.smena where ok = 'ok' and id % 10 = 0"));
+    // The deleted ones: entered, deleted, no longer among the records.
+    const qlonglong deleted = count(db, "select count(*) from accounts_dep.change_log where action = 'delete'");
+    EXPECT_GT(deleted, 0);
+    EXPECT_EQ(count(db, "select count(*) from accounts_dep.change_log d join accounts_dep.change_log i on i.row_id = "
+                        "d.row_id and i.action = 'insert' and i.id < d.id where d.action = 'delete' and d.old_row = "
+                        "i.new_row and not exists (select 1 from accounts_dep.smena s where s.id = d.row_id)"),
+              deleted);
+}

@@ -140,15 +140,19 @@ TEST_F(RecordDialogTest, CopyIsOfferedOnAddAndOnTheGridsRecords)
 {
     addPriced(today, 1, 1, 10, 20, 6);
     inClerksJournal([&] {
-        for (QWidget* where : {static_cast<QWidget*>(Form1->Button1), Form1->DBGrid2->viewport()}) {
+        // The grid's menu holds the record's history after it.
+        const std::pair<QWidget*, QMenu*> places[] = {{Form1->Button1, Form1->PopupMenu1},
+                                                      {Form1->DBGrid2->viewport(), Form1->PopupMenu2}};
+        for (const auto& [where, menu] : places) {
             SCOPED_TRACE(where->objectName().toStdString());
             QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), where->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(where, &click);
-            EXPECT_TRUE(Form1->PopupMenu1->isVisible());
-            EXPECT_EQ(Form1->PopupMenu1->actions(), QList<QAction*>{Form1->N21});
+            EXPECT_TRUE(menu->isVisible());
+            EXPECT_EQ(menu->actions().first(), Form1->N21);
             EXPECT_TRUE(Form1->N21->isEnabled());
-            Form1->PopupMenu1->hide();
+            menu->hide();
         }
+        EXPECT_EQ(Form1->PopupMenu1->actions(), QList<QAction*>{Form1->N21});
     });
 }
 

@@ -47,13 +47,17 @@ QString schemaPath()
     return QStringLiteral(TABEL_SOURCE_DIR "/db/schema.sql");
 }
 
+// Named after the schema's text, the files it includes with it.
 QString templateName()
 {
-    QFile f(schemaPath());
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read db/schema.sql");
-    const QByteArray hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex().left(12);
-    return QStringLiteral("tabel_tpl_") + QString::fromLatin1(hash);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (const char* file : {"schema.sql", "history.sql"}) {
+        QFile f(QStringLiteral(TABEL_SOURCE_DIR "/db/") + QLatin1String(file));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(std::string("cannot read db/") + file);
+        hash.addData(f.readAll());
+    }
+    return QStringLiteral("tabel_tpl_") + QString::fromLatin1(hash.result().toHex().left(12));
 }
 
 // The admin connection to "postgres": creates, clones and drops the test databases.
@@ -214,6 +218,18 @@ QList<QVariantList> TestDatabase::rows(const QString& sql)
         for (int i = 0; i < q.record().count(); ++i)
             row << q.value(i);
         out << row;
+    }
+    return out;
+}
+
+QStringList TestDatabase::lines(const QString& sql)
+{
+    QStringList out;
+    for (const QVariantList& row : rows(sql)) {
+        QStringList values;
+        for (const QVariant& v : row)
+            values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        out << values.join(QLatin1Char('|'));
     }
     return out;
 }

@@ -22,6 +22,8 @@ public:
     void exec(const QString& sql);
     QVariant scalar(const QString& sql);
     QList<QVariantList> rows(const QString& sql);
+    // The rows as texts, their values joined by "|", NULL as "NULL": readable when they differ.
+    QStringList lines(const QString& sql);
 
     // Ends a session of this database from the server's side, as a server restart or a network
     // drop ends it for the program, and waits until it is gone.

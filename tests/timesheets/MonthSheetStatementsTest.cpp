@@ -198,11 +198,14 @@ TEST(MonthSheetStatements, TheHouseholdRebuildCollectsTheDaySumsThenWritesWhatDi
     const MonthRebuild february = HouseholdRebuild(2, 2024);
     EXPECT_EQ(february.monthLockKey, HouseholdMonthLockKey(2, 2024));
     EXPECT_EQ(february.days, 29);
-    QStringList expected{CreateHouseholdDaySumsSql()};
+    EXPECT_EQ(BeginHouseholdRebuildSql(2, 2024),
+              "select accounts_dep.begin_summary('rebuild', 'h_tabel', 2, 2024, 'Перестроение табеля хоз. работ')");
+    QStringList expected{BeginHouseholdRebuildSql(2, 2024), CreateHouseholdDaySumsSql()};
     for (int day = 1; day <= 29; ++day)
         expected << CollectHouseholdDaySumsSql(day, 2, 2024);
     expected << CreateHouseholdRowsSql() << DeleteLeftHouseholdRowsSql(2, 2024)
-             << UpdateChangedHouseholdRowsSql(2, 2024) << InsertMissingHouseholdRowsSql(2, 2024);
+             << UpdateChangedHouseholdRowsSql(2, 2024) << InsertMissingHouseholdRowsSql(2, 2024)
+             << "select accounts_dep.end_summary()";
     EXPECT_EQ(february.statements(), expected);
 }
 

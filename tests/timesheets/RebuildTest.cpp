@@ -153,3 +153,37 @@ TEST_F(ShiftSheetTest, TwoRebuildsOfAMonthTakeTurns)
     EXPECT_EQ(messages->count(), 0);
     EXPECT_EQ(sheetRows(3, 2024), QStringList({"w1 s1 t0: 5=8", "w2 s2 t0: 6=9"}));
 }
+
+// The rebuild stands in the change history as one entry: its month and the rows it replaced.
+TEST_F(ShiftSheetTest, TheRebuildIsOneEntryOfTheHistory)
+{
+    addRecord({2024, 3, 5}, 1, 1, 5);
+    addRecord({2024, 3, 6}, 2, 2, 8);
+    addSheetRow(1, 1, 3, 2024, "d5=1");
+    addSheetRow(3, 2, 3, 2024, "d2=8");
+    addSheetRow(3, 1, 3, 2024, "d2=8");
+    const int before = db->scalar("select max(id) from accounts_dep.change_log").toInt();
+    inSheet({2024, 3, 1}, [&] { rebuild(); });
+    EXPECT_EQ(
+        db->lines(QStringLiteral("select action, table_name, month, year, counts::text, note from "
+                                 "accounts_dep.change_log where id > %1")
+                      .arg(before)),
+        QStringList{QString::fromUtf8(
+            R"(rebuild|h_tabel|3|2024|{"h_tabel": {"deleted": 3, "inserted": 2}}|Перестроение табеля по сменам)")});
+}
+
+TEST_F(ShiftSheetTest, AClosedMonthIsNotRebuilt)
+{
+    addRecord({2024, 3, 5}, 1, 1, 5);
+    addSheetRow(1, 1, 3, 2024, "d5=1");
+    db->exec("select set_config('tabel.login_role', 'полный доступ', false)");
+    db->exec("select accounts_dep.close_month(3, 2024, 'зарплата выплачена')");
+    const QString closed =
+        QString::fromUtf8("Месяц Март 2024 закрыт (зарплата выплачена): записи этого месяца изменять нельзя.");
+    inSheet({2024, 3, 1}, [&] { rebuild(); });
+    EXPECT_EQ(messages->texts(), QStringList{closed});
+    // Nor does another copy's rebuild get past the database.
+    OtherCopy other(db->connectionString(), RebuildStatements(3, 2024), 0, ProductionMonthLockKey(3, 2024));
+    EXPECT_EQ(QString::fromStdString(other.failure()), closed);
+    EXPECT_EQ(sheetRows(3, 2024), QStringList({"w1 s1 t0: 5=1"}));
+}

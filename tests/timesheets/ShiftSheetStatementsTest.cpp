@@ -48,10 +48,15 @@ TEST(ShiftSheetStatements, TheRebuildCollectsTheDaySumsThenWritesTheMonthsRows)
         "filter (where day=27), max(tim) filter (where day=28), max(tim) filter (where day=29), max(tim) filter "
         "(where day=30), max(tim) filter (where day=31) from production_day_sums group by smena, w_id");
 
+    EXPECT_EQ(BeginProductionRebuildSql(2, 2023),
+              "select accounts_dep.begin_summary('rebuild', 'h_tabel', 2, 2023, 'Перестроение табеля по сменам')");
+
     const QStringList february = RebuildStatements(2, 2023);
-    ASSERT_EQ(february.size(), 1 + 1 + 28 + 1);
-    EXPECT_EQ(february.first(), DeleteProductionRowsSql(2, 2023));
-    EXPECT_EQ(february[1], CreateDaySumsSql());
-    EXPECT_EQ(february[29], CollectDaySumsSql(28, 2, 2023));
-    EXPECT_EQ(february.last(), InsertProductionRowsSql(2, 2023));
+    ASSERT_EQ(february.size(), 1 + 1 + 1 + 28 + 1 + 1);
+    EXPECT_EQ(february.first(), BeginProductionRebuildSql(2, 2023));
+    EXPECT_EQ(february[1], DeleteProductionRowsSql(2, 2023));
+    EXPECT_EQ(february[2], CreateDaySumsSql());
+    EXPECT_EQ(february[30], CollectDaySumsSql(28, 2, 2023));
+    EXPECT_EQ(february[31], InsertProductionRowsSql(2, 2023));
+    EXPECT_EQ(february.last(), "select accounts_dep.end_summary()");
 }

@@ -46,6 +46,18 @@ void DatasetModel::indicatorChanged()
         emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
+GridColumn titledColumn(const char* field, const char* title, int width, Qt::Alignment alignment)
+{
+    GridColumn c;
+    c.field = QString::fromUtf8(field);
+    c.title = QString::fromUtf8(title);
+    c.width = width;
+    c.alignment = alignment;
+    c.titleAlignment = Qt::AlignHCenter;
+    c.titleBold = true;
+    return c;
+}
+
 void DatasetModel::setColumns(const QList<GridColumn>& columns)
 {
     beginResetModel();

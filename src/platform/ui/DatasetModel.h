@@ -26,6 +26,9 @@ struct GridColumn {
     bool bold = false;
 };
 
+// A column titled in bold and centred, as most grids of the program title theirs.
+GridColumn titledColumn(const char* field, const char* title, int width, Qt::Alignment alignment = Qt::AlignLeft);
+
 // The rows of a dataset as a table model for a grid: the grid's columns, each a field of the
 // dataset shown through its display mask; editable cells write back into the dataset's row.
 // Grouped grids put a proxy model between this model and the view.
