@@ -183,8 +183,8 @@ std::optional<QString> TForm10::FirstPrice()
 {
     const std::optional<QString> price = ui::decimalLiteral(Edit3->text(), kPriceWholeDigits, kPriceFractionDigits);
     if (!price) {
-        ui::showError(QStringLiteral("В поле \"Цена\" должно быть число, например 1.5 "
-                                     "(не больше %1 цифр до точки и %2 после).")
+        ui::showError(QStringLiteral("В поле \"Цена\" должно быть число, например 1,5 "
+                                     "(не больше %1 цифр до запятой и %2 после).")
                           .arg(kPriceWholeDigits)
                           .arg(kPriceFractionDigits));
         return std::nullopt;

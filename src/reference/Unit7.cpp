@@ -72,8 +72,8 @@ void TForm7::Button1Click()
     // Written with a point whatever was typed or pasted; anything but a number writes nothing.
     const std::optional<QString> massa = ui::decimalLiteral(Edit2->text(), kWholeDigits, kFractionDigits);
     if (!massa) {
-        ui::showError(QStringLiteral("В поле \"Расценка\" должно быть число, например 1.5 "
-                                     "(не больше %1 цифр до точки и %2 после).")
+        ui::showError(QStringLiteral("В поле \"Расценка\" должно быть число, например 1,5 "
+                                     "(не больше %1 цифр до запятой и %2 после).")
                           .arg(kWholeDigits)
                           .arg(kFractionDigits));
         return;
