@@ -34,7 +34,7 @@ void triggerAll(const QList<QAction*>& actions, QAction* exit)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    bench::exec(QStringLiteral("update accounts_dep.ver set d = 0, t = 0"));
+    bench::forgetRecordedBuild();
     const double before = bench::residentMiB();
     bench::Program program;
     bench::Modal modal;

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     // Any build may start: the version row is the one of a database nobody has used yet.
-    bench::exec(QStringLiteral("update accounts_dep.ver set d = 0, t = 0"));
+    bench::forgetRecordedBuild();
     std::vector<double> starts;
     for (int i = 0; i < 7; ++i) {
         QProcess program;

@@ -72,6 +72,12 @@ void exec(const QString& sql)
         throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
 }
 
+void forgetRecordedBuild()
+{
+    exec(QStringLiteral("with gone as (delete from accounts_dep.ver returning delim) "
+                        "insert into accounts_dep.ver (id, d, t, delim) select 1, 0, 0, delim from gone"));
+}
+
 QVariant scalar(const QString& sql)
 {
     QSqlQuery q(probe());

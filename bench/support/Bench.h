@@ -27,6 +27,10 @@ QDate journalDate();
 void exec(const QString& sql);
 QVariant scalar(const QString& sql);
 
+// The version row as in a database nobody has used yet, so that any build may start. The
+// database never lets a recorded build move back, so the row is made anew.
+void forgetRecordedBuild();
+
 struct Timing {
     double median = 0;
     double best = 0;

@@ -668,6 +668,8 @@ void TForm1::N12Click()
         Label1->hide();
         Timer1->start();
     });
+    // The import's changes are written down under the login of the program that runs it.
+    Import.loginRole = DataModule6->SessionRole;
     if (Import.Execute())
         ReopenShiftQueries();
 }

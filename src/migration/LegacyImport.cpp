@@ -3,7 +3,6 @@
 #include "LegacyStatements.h"
 #include "base/ChangeHistory.h"
 #include "base/Session.h"
-#include "base/Unit6.h"
 #include "platform/data/DbError.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Messages.h"
@@ -92,8 +91,7 @@ void LegacyImport::OpenDataSources()
         db::Connection& connection;
         const char* name;
     };
-    // The import's changes are written down under the login of the program that runs it.
-    PGSQL.setSessionStatements(SessionStatements(RoleName(DataModule6->SessionRole)));
+    PGSQL.setSessionStatements(SessionStatements(RoleName(loginRole)));
     for (const Source& s : {Source{MSA, "Tabel"}, Source{PGSQL, "Tabel_PgSQL"}}) {
         try {
             s.connection.open();

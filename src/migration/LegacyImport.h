@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LegacyPairs.h"
+#include "base/LoginRole.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
@@ -33,6 +34,9 @@ public:
 
     // Rows written by one insert.
     int batchRows = 500;
+
+    // The login the import's changes are written down under in the change history.
+    LoginRole loginRole = LoginRole::None;
 
     // The whole import; true when the tables were replaced. Every outcome has been told to the
     // user: the question, a failure, or the rows copied.
