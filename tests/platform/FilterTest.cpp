@@ -19,7 +19,7 @@ bool matches(const QString& filter, const Row& row)
                 return i;
         return -1;
     });
-    return expr.matches([&](int column) { return row.value(names[column]); });
+    return expr.matches([&](int column) -> const QVariant& { return *row.constFind(names[column]); });
 }
 
 const Row worker{{"fio", QString::fromUtf8("О'Брайен П.П.")}, {"id", 12}, {"cena", 10.5},

@@ -461,7 +461,7 @@ void Dataset::rebuildView(bool keepCurrent)
     for (int i = 0; i < int(m_rows.size()); ++i) {
         if (m_filterExpr) {
             const QVector<QVariant>& row = m_rows[i];
-            if (!m_filterExpr->matches([&row](int column) { return row.value(column); }))
+            if (!m_filterExpr->matches([&row](int column) -> const QVariant& { return row[column]; }))
                 continue;
         }
         m_view.push_back(i);

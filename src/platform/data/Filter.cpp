@@ -326,7 +326,8 @@ private:
     Token m_tok;
 };
 
-QVariant evalValue(const Node& n, const FilterExpression::RowReader& row)
+// A row's value or a literal, by reference: a search box evaluates thousands of rows a keystroke.
+const QVariant& evalValue(const Node& n, const FilterExpression::RowReader& row)
 {
     if (n.kind == Node::Field)
         return row(n.column);
@@ -345,11 +346,13 @@ bool evalBool(const Node& n, const FilterExpression::RowReader& row)
     case Node::IsNull:
         return isNullValue(evalValue(*n.left, row)) != n.negate;
     case Node::Like: {
-        const QVariant v = evalValue(*n.left, row);
+        const QVariant& v = evalValue(*n.left, row);
         if (isNullValue(v))
             return false;
         bool match;
-        if (n.pattern) {
+        if (n.pattern && v.metaType().id() == QMetaType::QString) {
+            match = n.pattern->matches(*static_cast<const QString*>(v.constData()));
+        } else if (n.pattern) {
             match = n.pattern->matches(toText(v));
         } else {
             match = likeMatch(toText(v), toText(evalValue(*n.right, row)));
@@ -357,7 +360,8 @@ bool evalBool(const Node& n, const FilterExpression::RowReader& row)
         return match != n.negate;
     }
     case Node::Compare: {
-        const QVariant a = evalValue(*n.left, row), b = evalValue(*n.right, row);
+        const QVariant& a = evalValue(*n.left, row);
+        const QVariant& b = evalValue(*n.right, row);
         if (isNullValue(a) || isNullValue(b))
             return false;
         const int c = compareValues(a, b);

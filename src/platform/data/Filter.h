@@ -15,7 +15,7 @@ namespace db {
 class FilterExpression {
 public:
     using FieldResolver = std::function<int(const QString&)>;  // field name -> column, -1 unknown
-    using RowReader = std::function<QVariant(int column)>;
+    using RowReader = std::function<const QVariant&(int column)>;
 
     // Throws DbError with a readable text when the expression is malformed or names an
     // unknown field.
