@@ -34,6 +34,11 @@ QString ChangedMeanwhileMessage()
                           "В окне показаны её новые данные — проверьте их и запишите снова.");
 }
 
+QString DeletedFromJournalMessage()
+{
+    return QStringLiteral("Позиция удалена из журнала, пока её изменяли: запись невозможна.");
+}
+
 namespace {
 
 QString deletedMeanwhile()

@@ -43,6 +43,10 @@ public:
 // "Позиция изменена другим пользователем: …"
 QString ChangedMeanwhileMessage();
 
+// "Позиция удалена из журнала, пока её изменяли: …", for a journal's dialog whose record another
+// copy deleted meanwhile.
+QString DeletedFromJournalMessage();
+
 // Reads the row with lockingSql (a select of one row "… for update") through the data module's
 // Control, inside the caller's transaction, so that the row stays as read until that transaction
 // ends. False when the row is gone. Throws ChangedMeanwhile when it does not hold what the window

@@ -25,8 +25,6 @@ TForm24* Form24 = nullptr;
 
 namespace {
 
-const char* const kDeleted = "Позиция удалена из журнала, пока её изменяли: запись невозможна.";
-
 // Money as the record dialog shows it.
 QString moneyShown(double value)
 {
@@ -174,7 +172,7 @@ void TForm24::FillFromRecordNow()
     db::Query& list = Form25->fatigue;
     Form25->Load(list.recNo());
     if (!list.locate(QStringLiteral("id"), EditedId))
-        throw db::DbError(QString::fromUtf8(kDeleted));
+        throw db::DbError(DeletedFromJournalMessage());
     FillFromRecord(list);
     cb_type_work->setKeyValue(list.field(QStringLiteral("id_o")).asInteger());
     ShowPrice();
@@ -308,7 +306,7 @@ void TForm24::WriteRecord(HouseholdRecord record)
         // kind or group takes its hours out of the old cell.
         left = LockedHouseholdRecordDay(EditedId, m_filledFrom);
         if (!left)
-            throw db::DbError(QString::fromUtf8(kDeleted));
+            throw db::DbError(DeletedFromJournalMessage());
         record.date = left->date;  // a change keeps the record's day
     }
     DataModule6->SQL_exec.execute(Tag == ChangeTag ? UpdateHouseholdRecordSql(record, EditedId)

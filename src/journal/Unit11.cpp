@@ -29,7 +29,6 @@ namespace {
 
 const char* const kIncomplete = "Все поля должны быть заполнены!";
 const char* const kDuplicate = "Позиция с такими параметрами уже заведена!";
-const char* const kDeleted = "Позиция удалена из журнала, пока её изменяли: запись невозможна.";
 
 QString priceShown(double price)
 {
@@ -302,7 +301,7 @@ void TForm11::Edit6Exit()
 void TForm11::FillFromRecordNow(int id)
 {
     if (!FillFromRow(RecordForDialogSql(id), [this](db::Dataset& record) { FillFromRecord(record); }))
-        throw db::DbError(QString::fromUtf8(kDeleted));
+        throw db::DbError(DeletedFromJournalMessage());
 }
 
 // ---- saving --------------------------------------------------------------------------------
@@ -397,7 +396,7 @@ void TForm11::WriteRecord(const ProductionRecord& record, bool inserting, int id
         // record another copy changed since the dialog was filled is not overwritten.
         left = LockedRecordDay(id, m_filledFrom);
         if (!left)
-            throw db::DbError(QString::fromUtf8(kDeleted));
+            throw db::DbError(DeletedFromJournalMessage());
     }
 
     SmenaIU.sql().clear();

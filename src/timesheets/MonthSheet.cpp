@@ -1,15 +1,18 @@
 #include "MonthSheet.h"
 
 #include "MonthRebuild.h"
+#include "MonthSheetStatements.h"
 #include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlText.h"
 #include "platform/ui/HourGlass.h"
+#include "platform/ui/LookupBox.h"
 #include "platform/ui/Named.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QSignalBlocker>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
@@ -122,12 +125,12 @@ void MonthSheetWriter::value(int column, int row, const QString& value, bool bol
 
 void MonthSheetForm::exportMonth(ExcelApp& app, QPushButton* button, const std::function<void(MonthSheetWriter&)>& fill)
 {
-    const Busy busy(*this);
+    // The writer's progress keeps the window busy from here on.
+    MonthSheetWriter writer(app, button);
     ui::HourGlass wait;
     if (ExcelOpen(app, QString()) == -1)
         return;
     ExcelSetVisible(app, false);
-    MonthSheetWriter writer(app, button);
     writer.text(1, 1, ComboBox1->currentText() + QStringLiteral(" ") + QString::number(Year()), true);
     fill(writer);
     ExcelSetVisible(app, true);
@@ -146,6 +149,24 @@ QComboBox* MonthSheetForm::createMonthBox(QWidget* parent)
     for (int month = 1; month <= 12; ++month)
         ComboBox1->addItem(MonthName(month));
     return ComboBox1;
+}
+
+ui::LookupBox* MonthSheetForm::createYearListBox(QWidget* parent, db::Query& years)
+{
+    auto* box = ui::named<ui::LookupBox>(parent, "cb_year");
+    box->setDataset(&years, QStringLiteral("year"), QStringLiteral("year"));
+    return box;
+}
+
+void MonthSheetForm::openOnMonthOf(const QDate& today, ui::LookupBox* yearBox, db::Query& years)
+{
+    const QSignalBlocker months(ComboBox1);
+    ComboBox1->setCurrentIndex(today.month() - 1);
+    years.close();
+    years.sql().clear();
+    years.sql().add(YearListSql(today.year()));
+    yearBox->setKeyValue(today.year());
+    years.open();
 }
 
 QProgressBar* MonthSheetForm::createProgressBar(QWidget* parent)

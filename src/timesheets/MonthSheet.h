@@ -16,6 +16,9 @@ struct MonthRebuild;
 namespace db {
 class Query;
 }
+namespace ui {
+class LookupBox;
+}
 
 // What the monthly time-sheet windows (the shift sheet TForm19, the monthly sheet TForm27, the
 // sheet by groups TForm31) share: the month and its days, the month box, the day columns with
@@ -87,6 +90,12 @@ protected:
 
     // The month box, with the twelve months.
     QComboBox* createMonthBox(QWidget* parent);
+    // The year box "cb_year" of the monthly sheets, over `years` (the years with rows and the
+    // current one).
+    ui::LookupBox* createYearListBox(QWidget* parent, db::Query& years);
+    // The opening on today's month: the month box set without applying it, the year list read
+    // anew and the year box on today's year.
+    void openOnMonthOf(const QDate& today, ui::LookupBox* yearBox, db::Query& years);
     // The rebuild's progress bar "PB": from 1, hidden but while a rebuild runs.
     QProgressBar* createProgressBar(QWidget* parent);
 

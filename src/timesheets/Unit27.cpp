@@ -16,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TForm27* Form27 = nullptr;
@@ -139,8 +138,7 @@ QLayout* TForm27::BuildFooter()
 {
     auto* footer = new QHBoxLayout();
     createMonthBox(this);
-    cb_year = ui::named<ui::LookupBox>(this, "cb_year");
-    cb_year->setDataset(&q_year, QStringLiteral("year"), QStringLiteral("year"));
+    cb_year = createYearListBox(this, q_year);
     footer->addWidget(ComboBox1);
     footer->addWidget(cb_year);
     footer->addSpacing(16);
@@ -234,15 +232,7 @@ void TForm27::ShowInMode(int tag, const QDate& today)
         cur_tabel->close();
         q_year.close();
     });
-    {
-        const QSignalBlocker months(ComboBox1);
-        ComboBox1->setCurrentIndex(today.month() - 1);
-        q_year.close();
-        q_year.sql().clear();
-        q_year.sql().add(YearListSql(today.year()));
-        cb_year->setKeyValue(today.year());
-        q_year.open();
-    }
+    openOnMonthOf(today, cb_year, q_year);
     ComboBox1Change();
     ShowModal();
 }

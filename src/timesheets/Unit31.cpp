@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TForm31* Form31 = nullptr;
@@ -73,8 +72,7 @@ QLayout* TForm31::BuildFooter()
     Button2 = ui::named<QPushButton>(this, "Button2", QStringLiteral("Excel"));
     Button5 = ui::named<QPushButton>(this, "Button5", QStringLiteral("Обновить"));
     createMonthBox(this);
-    cb_year = ui::named<ui::LookupBox>(this, "cb_year");
-    cb_year->setDataset(&q_year, QStringLiteral("year"), QStringLiteral("year"));
+    cb_year = createYearListBox(this, q_year);
     Button1 = ui::named<QPushButton>(this, "Button1", QStringLiteral("Выход"));
     footer->addWidget(Button2);
     footer->addWidget(Button5);
@@ -104,15 +102,7 @@ void TForm31::ShowForToday(const QDate& today)
         H_Tabel.close();
         q_year.close();
     });
-    {
-        const QSignalBlocker months(ComboBox1);
-        ComboBox1->setCurrentIndex(today.month() - 1);
-        q_year.close();
-        q_year.sql().clear();
-        q_year.sql().add(YearListSql(today.year()));
-        cb_year->setKeyValue(today.year());
-        q_year.open();
-    }
+    openOnMonthOf(today, cb_year, q_year);
     ComboBox1Change();
     DBGridEh1->column(DBGridEh1->columnOfField(QStringLiteral("s_night"))).width = 50;
     DBGridEh1->applyColumns();
