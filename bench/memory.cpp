@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     modal.onShown(Form1, [] {
         Form1->DateT->setDate(bench::journalDate());
         Form1->DateTCloseUp();
-        triggerAll(Form1->MainMenu1->actions(), Form1->N5);
+        triggerAll(Form1->MainMenu1->actions(), Form1->MenuItem("N5"));
         Form1->Button1->click();  // the record dialog, to add
         Form1->Button2->click();  // and to change the current record
         Form1->Button5->click();  // the household works journal

@@ -1,6 +1,8 @@
 #include "Forms.h"
 
+#include "Actions.h"
 #include "Unit23.h"
+#include "base/WindowLinks.h"
 #include "history/Unit32.h"
 #include "history/Unit33.h"
 #include "household/Unit24.h"
@@ -9,8 +11,9 @@
 #include "household/Unit29.h"
 #include "journal/Unit1.h"
 #include "journal/Unit11.h"
-#include "reference/Unit2.h"
+#include "migration/LegacyImport.h"
 #include "reference/Unit10.h"
+#include "reference/Unit2.h"
 #include "reference/Unit22.h"
 #include "reference/Unit3.h"
 #include "reference/Unit4.h"
@@ -82,10 +85,17 @@ void CreateForms()
     Form32 = new TForm32();
     Form33 = new TForm33();
     Form34 = new TForm34();
+
+    Import = new LegacyImport();
+    Import->onProgress = [](const QString& text) { Form1->ShowProgress(text); };
+    Form1->SetMainMenu(JournalMenu());
+    LinkWindows();
 }
 
 void DestroyForms()
 {
+    Links = WindowLinks();
+    destroy(Import);
     destroy(Form34);
     destroy(Form33);
     destroy(Form32);

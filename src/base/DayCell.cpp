@@ -1,5 +1,6 @@
 #include "DayCell.h"
 
+#include "TimeSheetWrites.h"
 #include "Unit6.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Values.h"
@@ -20,7 +21,7 @@ void UpdateDayCell(const DayCellStatements& cell, DayCellRow row)
             QStringLiteral("Часов за день больше, чем вмещает табель (%1): запись невозможна.").arg(kMaxDayCellHours));
 
     const QString hours = tim != 0 || create ? QString::number(tim) : QStringLiteral("NULL");
-    dm.H_Tabel_ins.execute(rows != 0 ? cell.updateSql(hours) : cell.insertSql(hours));
+    WriteTimeSheetRows(rows != 0 ? cell.updateSql(hours) : cell.insertSql(hours));
 }
 
 void LockDayRows(QStringList rowLockKeys)

@@ -2,6 +2,7 @@
 
 #include "ErrorWording.h"
 #include "Session.h"
+#include "TimeSheetKeys.h"
 #include "platform/ui/Messages.h"
 
 TDataModule6* DataModule6 = nullptr;
@@ -38,15 +39,18 @@ QStringList hTabelLines(int shift)
     QStringList lines{QStringLiteral("select person.s_caption fio, ")};
     lines << daySumLines(QString(), QStringLiteral(" as summ,"));
     lines << daySumLines(QStringLiteral("(case when "), QStringLiteral("=0 then 0 else sum(s.cena*(kol_vo-brak))/("));
-    lines << daySumLines(QString(), QStringLiteral(") end)::numeric(10,2) as average_price, "
-                                                   "sum(s.cena*(kol_vo-brak))::numeric(10,2) as cena_all,"));
-    lines << QStringLiteral("h_tabel.*")
-          << QStringLiteral("from accounts_dep.h_tabel, cmn_contractor.person, accounts_dep.smena s where ")
-          << QStringLiteral("h_tabel.w_id=person.s_code::integer and h_tabel.smena=%1 and month=:mnth and s.w_id = h_tabel.w_id and")
-                 .arg(shift)
-          << QStringLiteral("h_tabel.year=:yea and s.data >=:date1 and s.data <:date2")
-          << QStringLiteral("group by person.s_caption,h_tabel.w_id,h_tabel.month,h_tabel.year,h_tabel.smena,h_tabel.id ")
-          << QStringLiteral("order by fio");
+    lines << daySumLines(QString(),
+                         QStringLiteral(") end)::numeric(10,2) as average_price, "
+                                        "sum(s.cena*(kol_vo-brak))::numeric(10,2) as cena_all,"));
+    lines
+        << QStringLiteral("h_tabel.*")
+        << QStringLiteral("from accounts_dep.h_tabel, cmn_contractor.person, accounts_dep.smena s where ")
+        << QStringLiteral(
+               "h_tabel.w_id=person.s_code::integer and h_tabel.smena=%1 and month=:mnth and s.w_id = h_tabel.w_id and")
+               .arg(shift)
+        << QStringLiteral("h_tabel.year=:yea and s.data >=:date1 and s.data <:date2")
+        << QStringLiteral("group by person.s_caption,h_tabel.w_id,h_tabel.month,h_tabel.year,h_tabel.smena,h_tabel.id ")
+        << QStringLiteral("order by fio");
     return lines;
 }
 
@@ -57,10 +61,13 @@ QStringList smenaLines(int shift)
             QStringLiteral("select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, "),
             QStringLiteral("smena.cena,person.s_caption fio, izdel.marka, vid_oper.vid, ") + kCategoryCase
                 + QStringLiteral(" as nmn, oper.naimen,  smena.brak, smena.kol_vo::numeric,"),
-            QStringLiteral("round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, color,time, smena.ok, vvod, "
-                           "smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use"),
-            QStringLiteral("from cmn_contractor.person person, accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper "),
-            QStringLiteral("where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) and "),
+            QStringLiteral(
+                "round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, color,time, smena.ok, vvod, "
+                "smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use"),
+            QStringLiteral("from cmn_contractor.person person, "
+                           "accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper "),
+            QStringLiteral(
+                "where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) and "),
             QStringLiteral("oper.vid=vid_oper.id and smena.smena=1 and smena.data=:data and ok!=:ok order by "),
             QStringLiteral("fio, izdel.marka, vid_oper.vid, oper.naimen, color"),
         };
@@ -69,11 +76,15 @@ QStringList smenaLines(int shift)
         QStringLiteral("select smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, "),
         QStringLiteral("smena.cena, s_caption fio, izdel.marka, vid_oper.vid, ") + kCategoryCase
             + QStringLiteral(" as nmn, oper.naimen, smena.kol_vo::numeric, smena.brak, "),
-        QStringLiteral("round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, smena.id, color,time,smena.ok,vvod, "
-                       "smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use  "),
-        QStringLiteral("from cmn_contractor.person person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper "),
-        QStringLiteral("where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) and "),
-        QStringLiteral("oper.vid=vid_oper.id and smena.smena=%1 and smena.data=:data and ok<>:ok order by fio").arg(shift),
+        QStringLiteral(
+            "round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, smena.id, color,time,smena.ok,vvod, "
+            "smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use  "),
+        QStringLiteral("from cmn_contractor.person "
+                       "person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper "),
+        QStringLiteral(
+            "where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) and "),
+        QStringLiteral("oper.vid=vid_oper.id and smena.smena=%1 and smena.data=:data and ok<>:ok order by fio")
+            .arg(shift),
     };
 }
 
@@ -98,10 +109,12 @@ void TDataModule6::SetUpStatements()
     Oper.sql().setLines({
         QStringLiteral("select izdel.MARKA, vid_oper.VID, oper.NAIMEN, ") + kCategoryCase + QStringLiteral(" as nmn,"),
         QStringLiteral("count(o_id) norma, min(price)::numeric cena,"),
-        QStringLiteral("oper.id, oper.i_id, oper.VID as oper_vid from accounts_dep.norm,accounts_dep.OPER,accounts_dep.IZDEL,"
-                       "accounts_dep.VID_OPER where OPER.i_id=IZDEL.id and norm.o_id=oper.id"),
-        QStringLiteral("and oper.vid=vid_oper.id group by izdel.MARKA, vid_oper.VID, oper.NAIMEN, oper.id, oper.i_id, oper.VID "
-                       "order by izdel.marka, vid_oper.vid, oper.naimen"),
+        QStringLiteral(
+            "oper.id, oper.i_id, oper.VID as oper_vid from accounts_dep.norm,accounts_dep.OPER,accounts_dep.IZDEL,"
+            "accounts_dep.VID_OPER where OPER.i_id=IZDEL.id and norm.o_id=oper.id"),
+        QStringLiteral(
+            "and oper.vid=vid_oper.id group by izdel.MARKA, vid_oper.VID, oper.NAIMEN, oper.id, oper.i_id, oper.VID "
+            "order by izdel.marka, vid_oper.vid, oper.naimen"),
     });
 
     db::Query* shifts[] = {&Smena1, &Smena2, &Smena3, &Smena4};
@@ -112,7 +125,7 @@ void TDataModule6::SetUpStatements()
         q.params().declare(QStringLiteral("ok"), db::FieldType::Text);
         q.param(QStringLiteral("ok")).setText(shift == 1 ? QStringLiteral("ok") : QStringLiteral("ta"));
         // The stored filter; the journal switches filtering off before every open.
-        q.setFilter(QStringLiteral("i_id<>7777"));
+        q.setFilter(QStringLiteral("i_id<>%1").arg(kHouseholdWorks));
     }
 
     db::Query* sheets[] = {&H_Tabel_1, &H_Tabel_2, &H_Tabel_3};

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "base/WindowLinks.h"
+
 #include <QDate>
 #include <QStringList>
 
 // The statements of the history windows, over the change history the database writes
-// (accounts_dep.change_log, db/history.sql).
-
-// Whose history: a production record (accounts_dep.smena) or a household work record
-// (accounts_dep.fatigue).
-enum class HistoryOf { ProductionRecord, HouseholdRecord };
+// (accounts_dep.change_log, db/history.sql), of either kind of record (HistoryOf).
 
 // A record's changes, newest first: when (changed_at), what (action: "добавлена", "изменена",
 // "удалена"), by which role (login_role) on which computer (computer), the record as it stood

@@ -90,22 +90,6 @@ HouseholdDay DayOf(const HouseholdRecord& r)
     return HouseholdDay{r.workerId, r.kind, r.night, r.groupId, r.date};
 }
 
-QString HouseholdDayRowLockKey(const HouseholdDay& d)
-{
-    return QStringLiteral("h_tabel household %1 %2 %3 %4 %5 %6")
-        .arg(d.workerId)
-        .arg(d.kind)
-        .arg(flag(d.night))
-        .arg(d.groupId)
-        .arg(d.date.month())
-        .arg(d.date.year());
-}
-
-QString HouseholdMonthLockKey(int month, int year)
-{
-    return QStringLiteral("h_tabel household month %1 %2").arg(month).arg(year);
-}
-
 QString HouseholdRowCountSql(const HouseholdDay& d)
 {
     return QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel where w_id=") + number(d.workerId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/DayCell.h"
+#include "base/TimeSheetKeys.h"
 
 #include <QDate>
 #include <QString>
@@ -9,10 +10,6 @@
 // One household work record (a row of accounts_dep.fatigue) as the entry dialog writes it, the
 // statements of the household works journal, and the household time-sheet cell the records sum.
 // Built as text from the values.
-
-// The two kinds of hourly work (ids of accounts_dep.vid_oper, fatigue.id_o, h_tabel.i_type).
-constexpr int kHouseholdWorks = 7777;    // "хоз. работы"
-constexpr int kAveragePiecework = 7778;  // "среднесдельная"
 
 // The shift every household record takes.
 constexpr int kHouseholdShift = 1;
@@ -53,27 +50,8 @@ QString HouseholdRecordPlaceSql(int id);
 // a day off (× 2), a night (× 1.2) or both (× 2.2); 0 without production time.
 QString RecalculateAveragePriceSql(int month, int year);
 
-// A worker's day in the household time sheet: the cell d<day> of his row for the kind, night
-// flag, group, month and year.
-struct HouseholdDay {
-    int workerId = 0;
-    int kind = 0;
-    bool night = false;
-    int groupId = 0;
-    QDate date;
-
-    bool operator==(const HouseholdDay&) const = default;
-};
-
+// The day cell a record is counted in.
 HouseholdDay DayOf(const HouseholdRecord& record);
-
-// The key under which copies of the program take turns to write one household row of a month.
-QString HouseholdDayRowLockKey(const HouseholdDay& day);
-
-// The key of a month's household rows as a whole. Every household day-cell write holds it shared
-// (writers of the month do not wait for each other); the month's household rebuild holds it
-// alone, so that a record saved or deleted meanwhile is neither missed nor overwritten by it.
-QString HouseholdMonthLockKey(int month, int year);
 
 // The day cell's statements: the row count, the remaining hours of the records, the cell update
 // and the row insert.

@@ -2,6 +2,7 @@
 
 #include "HouseholdDayCell.h"
 #include "Unit25.h"
+#include "base/AmountShown.h"
 #include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "platform/data/DbError.h"
@@ -22,16 +23,6 @@
 #include <QPushButton>
 
 TForm24* Form24 = nullptr;
-
-namespace {
-
-// Money as the record dialog shows it.
-QString moneyShown(double value)
-{
-    return db::displayText(db::roundTo(value, 4));
-}
-
-}  // namespace
 
 TForm24::TForm24(QWidget* parent)
     : ui::Form(parent)
@@ -57,8 +48,10 @@ void TForm24::SetUpQuery()
     type_work.sql().setLines({
         QStringLiteral("select vo.id, vo.vid, min(n.price) as price from accounts_dep.vid_oper vo,accounts_dep.norm n, "
                        "accounts_dep.oper o "),
-        QStringLiteral("where n.o_id =o.id and o.vid=vo.id and o.i_id >=7777 and (vo.id = 7777 or vo.id = 7778) "
-                       "group by vo.id, vo.vid order by vo.id"),
+        QStringLiteral("where n.o_id =o.id and o.vid=vo.id and o.i_id >=%1 and (vo.id = %1 or vo.id = %2) "
+                       "group by vo.id, vo.vid order by vo.id")
+            .arg(kHouseholdWorks)
+            .arg(kAveragePiecework),
     });
 }
 
@@ -241,8 +234,8 @@ void TForm24::ShowPrice()
     }
     // The sum follows the hours typed.
     const qint64 hours = ui::wholeNumber(Edit6->text(), kMaxRecordHours).value_or(0);
-    DBEdit1->setText(moneyShown(*price));
-    DBEdit2->setText(moneyShown(*price * double(hours)));
+    DBEdit1->setText(AmountShown(*price));
+    DBEdit2->setText(AmountShown(*price * double(hours)));
 }
 
 void TForm24::cb_type_workChange()

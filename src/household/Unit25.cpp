@@ -5,8 +5,7 @@
 #include "Unit24.h"
 #include "base/ClosedMonths.h"
 #include "base/Unit6.h"
-#include "history/Unit32.h"
-#include "history/Unit33.h"
+#include "base/WindowLinks.h"
 #include "platform/ui/ControlColor.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -66,8 +65,9 @@ void TForm25::SetUpQuery()
         QStringLiteral(
             "from accounts_dep.fatigue f, cmn_classifier.item i, accounts_dep.person p,accounts_dep.vid_oper vo, "
             "accounts_dep.oper o "),
-        QStringLiteral("where f.id_nom =i.id and p.id=f.id_p and vo.id = f.id_o and o.i_id >=7777 and o.vid >=7777 and "
-                       "f.d_date = :d_date"),
+        QStringLiteral("where f.id_nom =i.id and p.id=f.id_p and vo.id = f.id_o and o.i_id >=%1 and o.vid >=%1 and "
+                       "f.d_date = :d_date")
+            .arg(kHouseholdWorks),
         QStringLiteral("order by p.fio, f.id"),
     });
     fatigue.params().declare(QStringLiteral("d_date"), db::FieldType::Date);
@@ -248,13 +248,13 @@ void TForm25::N1Click()
     if (!fatigue.active() || fatigue.isEmpty())
         return;
     const int row = fatigue.recNo();
-    Form32->ShowForRecord(HistoryOf::HouseholdRecord, fatigue.field(QStringLiteral("id")).asInteger());
+    Links.recordHistory(HistoryOf::HouseholdRecord, fatigue.field(QStringLiteral("id")).asInteger());
     fatigue.setRecNo(row);
 }
 
 void TForm25::N2Click()
 {
-    Form33->ShowForDate(HistoryOf::HouseholdRecord, DTPcker1->date());
+    Links.deletedOfDay(HistoryOf::HouseholdRecord, DTPcker1->date());
 }
 
 void TForm25::Button8Click()

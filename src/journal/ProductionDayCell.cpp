@@ -2,16 +2,6 @@
 
 #include "platform/data/Dataset.h"
 
-QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date)
-{
-    return QStringLiteral("h_tabel production %1 %2 %3 %4").arg(workerId).arg(shift).arg(date.month()).arg(date.year());
-}
-
-QString ProductionMonthLockKey(int month, int year)
-{
-    return QStringLiteral("h_tabel production month %1 %2").arg(month).arg(year);
-}
-
 void UpdateProductionDayCell(int workerId, int shift, const QDate& date, DayCellRow row)
 {
     const ProductionDay day{workerId, shift, date};
@@ -29,7 +19,8 @@ std::optional<ProductionDay> LockedRecordDay(int id, const FilledFrom& filledFro
 {
     std::optional<ProductionDay> day;
     ReadLockedRow(LockedRecordSql(id), filledFrom, [&day](db::Dataset& record) {
-        day = ProductionDay{record.field(QStringLiteral("w_id")).asInteger(), record.field(QStringLiteral("smena")).asInteger(),
+        day = ProductionDay{record.field(QStringLiteral("w_id")).asInteger(),
+                            record.field(QStringLiteral("smena")).asInteger(),
                             record.field(QStringLiteral("data")).asDate()};
     });
     return day;

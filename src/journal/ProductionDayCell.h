@@ -8,14 +8,6 @@
 #include <QString>
 #include <optional>
 
-// The key under which copies of the program take turns to write a worker's row of a shift and month.
-QString ProductionDayRowLockKey(int workerId, int shift, const QDate& date);
-
-// The key of a month's production rows as a whole. Every day-cell write holds it shared (writers
-// of the month do not wait for each other); the month's rebuild holds it alone, so that a record
-// saved or deleted while the month is rebuilt is neither missed by the rebuild nor overwritten by it.
-QString ProductionMonthLockKey(int month, int year);
-
 // Brings a worker's day cell in the production time sheet up to date with his records: the sum
 // of their hours on that date and shift. A cell of a row that exists only is emptied (NULL) when
 // no hours are left, while the other days of the row keep theirs; a cell whose row is created

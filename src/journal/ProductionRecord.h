@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/DayCell.h"
+#include "base/TimeSheetKeys.h"
 
 #include <QDate>
 #include <QString>
@@ -10,9 +11,9 @@
 // statements of the journal: those that test, insert, update and delete a record, read what the
 // dialog shows, and keep the worker's day cell in the time sheet. Built as text from the values.
 struct ProductionRecord {
-    int workerId = 0;   // w_id
-    int itemId = 0;     // i_id
-    int operId = 0;     // o_id
+    int workerId = 0;      // w_id
+    int itemId = 0;        // i_id
+    int operId = 0;        // o_id
     double unitPrice = 0;  // cena, the final unit price
     qint64 quantity = 0;   // kol_vo
     qint64 rejects = 0;    // brak
@@ -70,15 +71,6 @@ QString LowestNormPriceSql(int operationId);
 QString ProductMarkSql(int itemId);
 
 // ---- the worker's day in the production time sheet ----------------------------------------
-
-// The cell d<day> of the worker's row (accounts_dep.h_tabel) for the shift, month and year.
-struct ProductionDay {
-    int workerId = 0;
-    int shift = 0;
-    QDate date;
-
-    bool operator==(const ProductionDay&) const = default;
-};
 
 // Whether the worker's row of that shift and month exists (column cnt).
 QString DayRowCountSql(const ProductionDay& day);

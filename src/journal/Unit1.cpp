@@ -8,18 +8,7 @@
 #include "base/LoginRole.h"
 #include "base/Startup.h"
 #include "base/Unit6.h"
-#include "history/Unit32.h"
-#include "history/Unit33.h"
-#include "household/Unit25.h"
-#include "household/Unit26.h"
-#include "reference/Unit3.h"
-#include "reference/Unit4.h"
-#include "reference/Unit5.h"
-#include "reference/Unit8.h"
-#include "reports/Unit18.h"
-#include "timesheets/Unit19.h"
-#include "timesheets/Unit27.h"
-#include "timesheets/Unit31.h"
+#include "base/WindowLinks.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlColor.h"
 #include "platform/ui/Guard.h"
@@ -29,8 +18,11 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
@@ -68,7 +60,9 @@ void TForm1::BuildLayout()
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(8, 6, 8, 8);
     root->setSpacing(6);
-    BuildMainMenu(root);
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    root->setMenuBar(MainMenu1);
     BuildShiftBar(root);
     BuildGrid(root);
     BuildButtons(root);
@@ -92,46 +86,12 @@ QAction* named(QAction* action, const char* name)
 
 }  // namespace
 
-void TForm1::BuildMainMenu(QVBoxLayout* root)
-{
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    root->setMenuBar(MainMenu1);
-    const auto item = named;
-    QMenu* references = MainMenu1->addMenu(QStringLiteral("Справочники"));
-    N2 = item(references->menuAction(), "N2");
-    N1 = item(references->addAction(QStringLiteral("Рабочие")), "N1");
-    N3 = item(references->addAction(QStringLiteral("Изделия")), "N3");
-    N4 = item(references->addAction(QStringLiteral("Цены")), "N4");
-    N6 = item(references->addAction(QStringLiteral("Операции")), "N6");
-    N8 = item(references->addAction(QStringLiteral("Ном. группы")), "N8");
-    QMenu* sheets = MainMenu1->addMenu(QStringLiteral("Табель"));
-    N11 = item(sheets->menuAction(), "N11");
-    N9 = item(sheets->addAction(QStringLiteral("Табель сделка")), "N9");
-    N13 = item(sheets->addAction(QStringLiteral("Табель по сменам")), "N13");
-    N14 = item(sheets->addAction(QStringLiteral("Табель хоз. работ")), "N14");
-    QMenu* average = sheets->addMenu(QStringLiteral("Табель ср. сдельная"));
-    N15 = item(average->menuAction(), "N15");
-    N18 = item(average->addAction(QStringLiteral("По людям")), "N18");
-    N19 = item(average->addAction(QStringLiteral("По номенклатуре")), "N19");
-    N17 = item(sheets->addAction(QStringLiteral("Общий табель")), "N17");
-    QMenu* reports = MainMenu1->addMenu(QStringLiteral("Отчеты"));
-    N7 = item(reports->menuAction(), "N7");
-    N10 = item(reports->addAction(QStringLiteral("Сводные отчеты")), "N10");
-    N5 = item(MainMenu1->addAction(QStringLiteral("Выход")), "N5");
-    // The one-shot import from the legacy database is kept out of sight.
-    N12 = item(MainMenu1->addAction(QStringLiteral("Импорт")), "N12");
-    N12->setVisible(false);
-    ImportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this);
-    ImportShortcut->setObjectName(QStringLiteral("ImportShortcut"));
-}
-
 void TForm1::BuildShiftBar(QVBoxLayout* root)
 {
     auto* top = new QHBoxLayout();
     top->setSpacing(8);
-    const QString shiftCaptions[] = {QStringLiteral("Смена №1"), QStringLiteral("Смена №2"),
-                                     QStringLiteral("Смена №3"), QStringLiteral("Переработка")};
+    const QString shiftCaptions[] = {QStringLiteral("Смена №1"), QStringLiteral("Смена №2"), QStringLiteral("Смена №3"),
+                                     QStringLiteral("Переработка")};
     QRadioButton** radios[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4};
     for (int i = 0; i < 4; ++i) {
         QRadioButton* radio = new QRadioButton(shiftCaptions[i], this);
@@ -265,18 +225,6 @@ void TForm1::ConnectHandlers()
     connectGuarded(N23, &QAction::triggered, this, &TForm1::N23Click);
     connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    const std::pair<QAction*, void (TForm1::*)()> menu[] = {
-        {N1, &TForm1::N1Click},   {N3, &TForm1::N3Click},   {N4, &TForm1::N4Click},   {N6, &TForm1::N6Click},
-        {N8, &TForm1::N8Click},   {N9, &TForm1::N9Click},   {N13, &TForm1::N13Click}, {N14, &TForm1::N14Click},
-        {N18, &TForm1::N18Click}, {N19, &TForm1::N19Click}, {N17, &TForm1::N17Click}, {N10, &TForm1::N10Click},
-        {N5, &TForm1::N5Click},   {N12, &TForm1::N12Click},
-    };
-    for (const auto& [action, handler] : menu)
-        connectGuarded(action, &QAction::triggered, this, handler);
-    // The hidden item answers its key while it is enabled (the full access only).
-    connect(ImportShortcut, &QShortcut::activated, N12, &QAction::trigger);
-    Import.onProgress = [this](const QString& text) { Label1->setText(text); };
-
     // The date is chosen when the picker's calendar closes or Enter is pressed in the picker.
     DateT->installEventFilter(this);
     DateT->calendarWidget()->window()->installEventFilter(this);
@@ -328,25 +276,22 @@ void TForm1::ApplyLogin(const QString& word, LoginRole role)
 {
     CurShift = 1;
     LoginWord = word;
-    // Only the full access keeps the time sheets.
-    N11->setEnabled(role == LoginRole::FullAccess);
-    // Only the full access may replace the workshop's data by the import.
-    N12->setEnabled(role == LoginRole::FullAccess);
+    for (int i = 0; i < m_menuActions.size(); ++i)
+        m_menuItems[i]->setEnabled(m_menuActions[i].allows(role));
     DataModule6->SetShiftExclusionMarks();
     switch (role) {
     case LoginRole::Viewer:
         disable({Button1, Button2, Button3, RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1, Button8,
                  DBGrid2, DateT});
-        disable({N2, N11, N21});
+        disable({N21});
         break;
     case LoginRole::Supervisor:
         disable({Button2, Button3});
-        disable({N2, N11});
         break;
     case LoginRole::FinishedProductsViewer:
         // A copy adds a record: it goes with "Добавить", also on the grid's menu.
         disable({Button1, Button2, Button3});
-        disable({N2, N11, N21});
+        disable({N21});
         break;
     case LoginRole::FullAccess:
     case LoginRole::None:
@@ -365,7 +310,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::Hide && watched == DateT->calendarWidget()->window()) {
         // The picker settles its date (or puts the old one back) once the calendar is gone.
-        QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { DateTCloseUp(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ui::guarded([this] { DateTCloseUp(); }); }, Qt::QueuedConnection);
     }
     return ui::Form::eventFilter(watched, event);
 }
@@ -496,7 +442,7 @@ void TForm1::DBGrid2DblClick()
 void TForm1::Button1Click()
 {
     CurQuery = &DataModule6->ShiftQuery(CurShift);
-    Form11->ShowToAdd(DateT->date());
+    Form11->ShowToAdd(DateT->date(), JournalShift{CurShift, CBox1->isChecked()});
 }
 
 void TForm1::Button2Click()
@@ -515,10 +461,11 @@ void TForm1::ChangeCurrentRecord(bool copy)
     if (!CurQuery->active() || CurQuery->isEmpty())
         return;
     const int row = CurQuery->recNo();
+    const JournalShift at{CurShift, CBox1->isChecked()};
     if (copy)
-        Form11->ShowToCopy(*CurQuery);
+        Form11->ShowToCopy(*CurQuery, at);
     else
-        Form11->ShowToChange(*CurQuery);
+        Form11->ShowToChange(*CurQuery, at);
     CurQuery->setRecNo(row);
 }
 
@@ -558,12 +505,12 @@ void TForm1::N22Click()
     db::Query& q = DataModule6->ShiftQuery(CurShift);
     if (!q.active() || q.isEmpty())
         return;
-    Form32->ShowForRecord(HistoryOf::ProductionRecord, q.field(QStringLiteral("id")).asInteger());
+    Links.recordHistory(HistoryOf::ProductionRecord, q.field(QStringLiteral("id")).asInteger());
 }
 
 void TForm1::N23Click()
 {
-    Form33->ShowForDate(HistoryOf::ProductionRecord, DateT->date());
+    Links.deletedOfDay(HistoryOf::ProductionRecord, DateT->date());
 }
 
 void TForm1::Button4Click()
@@ -573,7 +520,7 @@ void TForm1::Button4Click()
 
 void TForm1::Button5Click()
 {
-    Form25->ShowForDate(DateT->date());
+    Links.householdJournal(DateT->date());
 }
 
 void TForm1::Button8Click()
@@ -595,71 +542,54 @@ void TForm1::Timer1Timer()
 }
 
 // ---- main menu -----------------------------------------------------------------------------
-// The windows of the items below are wired here as they become part of the program.
 
-void TForm1::N1Click()
+void TForm1::SetMainMenu(const MenuActions& actions)
 {
-    Form5->ShowEditor();
+    MainMenu1->clear();
+    qDeleteAll(m_menuKeys);
+    m_menuKeys.clear();
+    m_menuActions = actions;
+    m_menuItems.clear();
+    QHash<QString, QMenu*> menus;
+    for (const MenuAction& given : actions) {
+        QMenu* menu = menus.value(given.menu);
+        QAction* item = nullptr;
+        if (!given.trigger) {
+            QMenu* submenu = menu ? menu->addMenu(given.caption) : MainMenu1->addMenu(given.caption);
+            menus.insert(given.name, submenu);
+            item = submenu->menuAction();
+        } else {
+            item = menu ? menu->addAction(given.caption) : MainMenu1->addAction(given.caption);
+            ui::connectGuarded(item, &QAction::triggered, this, given.trigger);
+        }
+        item->setObjectName(given.name);
+        item->setVisible(given.shown);
+        if (!given.key.isEmpty()) {
+            if (given.shown) {
+                item->setShortcut(given.key);
+            } else {
+                // A hidden item takes no key of its own: the key is the journal's, and triggers
+                // the item while it is enabled.
+                auto* key = new QShortcut(given.key, this);
+                connect(key, &QShortcut::activated, item, &QAction::trigger);
+                m_menuKeys << key;
+            }
+        }
+        m_menuItems << item;
+    }
+    // The menu bar's height is the window's, above the client area of the journal's size.
+    setClientSize(1284, 585 + MainMenu1->sizeHint().height());
 }
 
-void TForm1::N3Click()
+QAction* TForm1::MenuItem(const QString& name) const
 {
-    Form3->ShowEditor();
+    for (QAction* item : m_menuItems)
+        if (item->objectName() == name)
+            return item;
+    return nullptr;
 }
 
-void TForm1::N4Click()
-{
-    Form4->ShowEditor();
-}
-
-void TForm1::N6Click()
-{
-    Form8->ShowEditor();
-}
-
-void TForm1::N8Click()
-{
-    Form26->ShowEditor();
-}
-
-void TForm1::N13Click()
-{
-    Form19->ShowForDate(DateT->date());
-}
-
-void TForm1::N10Click()
-{
-    Form18->ShowForDate(QDate::currentDate());
-}
-
-void TForm1::N9Click()
-{
-    Form27->ShowInMode(TForm27::PieceworkTag);
-}
-
-void TForm1::N14Click()
-{
-    Form27->ShowInMode(TForm27::HouseholdWorksTag);
-}
-
-void TForm1::N18Click()
-{
-    Form27->ShowInMode(TForm27::AveragePieceworkTag);
-}
-
-void TForm1::N19Click()
-{
-    Form31->ShowForToday();
-}
-
-void TForm1::N17Click()
-{
-    Form27->ShowInMode(TForm27::GeneralTag);
-}
-
-// The import from the legacy database. Its progress shows under the grid; the version check
-// waits meanwhile, since its message must not come up while the import holds its transaction.
-void TForm1::N12Click()
+void TForm1::RunReplacingData(const std::function<bool()>& work)
 {
     Timer1->stop();
     Label1->clear();
@@ -668,15 +598,13 @@ void TForm1::N12Click()
         Label1->hide();
         Timer1->start();
     });
-    // The import's changes are written down under the login of the program that runs it.
-    Import.loginRole = DataModule6->SessionRole;
-    if (Import.Execute())
+    if (work())
         ReopenShiftQueries();
 }
 
-void TForm1::N5Click()
+void TForm1::ShowProgress(const QString& text)
 {
-    Close();
+    Label1->setText(text);
 }
 
 // ---- version check -------------------------------------------------------------------------
@@ -715,8 +643,8 @@ void TForm1::CheckVersion()
             ver->post();
         }
         dm.DecimalDelim = ver->field(QStringLiteral("delim")).asString();
-        newerRecorded = IsLaterBuild(ver->field(QStringLiteral("d")).asInteger(), ver->field(QStringLiteral("t")).asInteger(),
-                                     BuildDate, BuildTime);
+        newerRecorded = IsLaterBuild(ver->field(QStringLiteral("d")).asInteger(),
+                                     ver->field(QStringLiteral("t")).asInteger(), BuildDate, BuildTime);
         transaction.commit();
     }
     ver->close();

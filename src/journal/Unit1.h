@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/LoginRole.h"
-#include "migration/LegacyImport.h"
+#include "base/MenuActions.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Form.h"
@@ -14,17 +14,18 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+class QShortcut;
 class QVBoxLayout;
 
 // The shift journal: the production records of one date and shift, their acceptance by the
-// supervisor, deletion with the time-sheet cell kept in step, and the way into every other
-// window. Shown modally by the login window; the program ends when it closes.
+// supervisor, deletion with the time-sheet cell kept in step, and the main menu the shell gives
+// it, the way into every other window. Shown modally by the login window; the program ends when
+// it closes.
 class TForm1 : public ui::Form {
     Q_OBJECT
 public:
@@ -36,9 +37,22 @@ public:
     // been told; the program ends).
     bool FormCreate(const QStringList& arguments, const std::function<ui::Form*()>& createMainWindow);
 
+    // Shows the main menu the shell gives: the items in their order, their keys, and the roles
+    // that may use them applied at login.
+    void SetMainMenu(const MenuActions& actions);
+    // An item of the main menu by its name ("N9"); null when the menu has none.
+    QAction* MenuItem(const QString& name) const;
+
     // What the login sets in the journal: the first shift, the word typed and the controls the
     // role leaves available (a control disabled stays so for the run).
     void ApplyLogin(const QString& word, LoginRole role);
+
+    // Work that replaces the workshop's data (the import of the legacy database). Its progress
+    // shows under the grid (ShowProgress); the version check waits meanwhile, since its message
+    // must not come up while the work holds its transaction; the lists are read again when the
+    // work says it replaced anything.
+    void RunReplacingData(const std::function<bool()>& work);
+    void ShowProgress(const QString& text);
 
     // Compares the program's build with the newest build recorded in the database (see .cpp).
     void CheckVersion();
@@ -65,22 +79,6 @@ public:
     void N23Click();
     void Timer1Timer();
 
-    // Main menu.
-    void N1Click();
-    void N3Click();
-    void N4Click();
-    void N6Click();
-    void N8Click();
-    void N9Click();
-    void N13Click();
-    void N14Click();
-    void N18Click();
-    void N19Click();
-    void N17Click();
-    void N10Click();
-    void N5Click();
-    void N12Click();
-
     // Controls.
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
@@ -106,28 +104,9 @@ public:
     // The main window's timer that ends the program a few seconds after a refused build.
     QTimer* ExitTimer = nullptr;
 
+    // The main menu, as the shell gives it (SetMainMenu).
     QMenuBar* MainMenu1 = nullptr;
-    QAction* N2 = nullptr;  // "Справочники"
-    QAction* N1 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* N4 = nullptr;
-    QAction* N6 = nullptr;
-    QAction* N8 = nullptr;
-    QAction* N11 = nullptr;  // "Табель"
-    QAction* N9 = nullptr;
-    QAction* N13 = nullptr;
-    QAction* N14 = nullptr;
-    QAction* N15 = nullptr;  // "Табель ср. сдельная"
-    QAction* N18 = nullptr;
-    QAction* N19 = nullptr;
-    QAction* N17 = nullptr;
-    QAction* N7 = nullptr;  // "Отчеты"
-    QAction* N10 = nullptr;
-    QAction* N5 = nullptr;
-    QAction* N12 = nullptr;
-    // The key that starts the import, whose menu item is never shown.
-    QShortcut* ImportShortcut = nullptr;
-    // The import's progress, shown while it runs.
+    // The progress of work that replaces the data, shown while it runs.
     QLabel* Label1 = nullptr;
 
     // The version row, edited by its key, and the command that marks a record accepted or not.
@@ -136,18 +115,14 @@ public:
     std::unique_ptr<db::Table> ver;
     std::unique_ptr<db::Command> updtOK;
 
-    // The import from the legacy database with its two connections.
-    LegacyImport Import;
-
-    int CurShift = 1;              // the shift shown, 1 … 4 (4 overtime)
+    int CurShift = 1;               // the shift shown, 1 … 4 (4 overtime)
     db::Query* CurQuery = nullptr;  // the shift query being worked on
-    QString LoginWord;             // the word typed at login, trimmed
-    int BuildDate = 0;             // the program's build, yyyymmdd
-    int BuildTime = 0;             // and its time of day in seconds
+    QString LoginWord;              // the word typed at login, trimmed
+    int BuildDate = 0;              // the program's build, yyyymmdd
+    int BuildTime = 0;              // and its time of day in seconds
 
 private:
     void BuildLayout();
-    void BuildMainMenu(QVBoxLayout* root);
     void BuildShiftBar(QVBoxLayout* root);
     void BuildGrid(QVBoxLayout* root);
     void BuildButtons(QVBoxLayout* root);
@@ -161,6 +136,11 @@ private:
     void ReopenShiftQueries();
     void CheckDayOffFor(const QDate& date);
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The main menu's items as given, with the actions that show them.
+    MenuActions m_menuActions;
+    QList<QAction*> m_menuItems;
+    QList<QShortcut*> m_menuKeys;  // the keys of hidden items
 };
 
 extern TForm1* Form1;

@@ -1,7 +1,7 @@
 #include "Unit11.h"
 
 #include "ProductionDayCell.h"
-#include "Unit1.h"
+#include "base/AmountShown.h"
 #include "base/CheckedWrite.h"
 #include "base/ClosedMonths.h"
 #include "base/Unit6.h"
@@ -30,11 +30,6 @@ namespace {
 const char* const kIncomplete = "Все поля должны быть заполнены!";
 const char* const kDuplicate = "Позиция с такими параметрами уже заведена!";
 
-QString priceShown(double price)
-{
-    return db::displayText(db::roundTo(price, 4));
-}
-
 }  // namespace
 
 TForm11::TForm11(QWidget* parent)
@@ -54,10 +49,11 @@ TForm11::TForm11(QWidget* parent)
     ui::onExit(Edit6, [this] { Edit6Exit(); });
 }
 
-int TForm11::ShowToAdd(const QDate& date)
+int TForm11::ShowToAdd(const QDate& date, JournalShift at)
 {
     if (RefuseClosedMonth(date))
         return ui::mrCancel;
+    m_at = at;
     SetReadOnly(false);
     ClearForNewRecord(date);
     setCaption(QStringLiteral("Заведение новой позиции (11)"));
@@ -65,8 +61,9 @@ int TForm11::ShowToAdd(const QDate& date)
     return ShowModal();
 }
 
-int TForm11::ShowToChange(db::Dataset& row)
+int TForm11::ShowToChange(db::Dataset& row, JournalShift at)
 {
+    m_at = at;
     setCaption(QStringLiteral("Изменение данных о позиции (11)"));
     if (Tag != CopyTag)
         Tag = ChangeTag;
@@ -75,12 +72,12 @@ int TForm11::ShowToChange(db::Dataset& row)
     return ShowModal();
 }
 
-int TForm11::ShowToCopy(db::Dataset& row)
+int TForm11::ShowToCopy(db::Dataset& row, JournalShift at)
 {
     // A copy is the change of the record, saved as a new one.
     Tag = CopyTag;
     const auto idle = qScopeGuard([this] { Tag = 0; });
-    return ShowToChange(row);
+    return ShowToChange(row, at);
 }
 
 void TForm11::BuildLayout()
@@ -178,11 +175,12 @@ void TForm11::ClearForNewRecord(const QDate& date)
 void TForm11::FillFromRecord(db::Dataset& row)
 {
     m_recordId = row.field(QStringLiteral("id")).asInteger();
+    m_recordOperId = row.field(QStringLiteral("o_id")).asInteger();
     m_filledFrom = FilledFrom(row, RecordColumns());
     UnitPrice = row.field(QStringLiteral("cena")).asFloat();
     const qint64 quantity = row.field(QStringLiteral("kol_vo")).asLargeInt();
-    Edit7->setText(priceShown(UnitPrice));
-    Edit9->setText(priceShown(quantity * UnitPrice));
+    Edit7->setText(AmountShown(UnitPrice));
+    Edit9->setText(AmountShown(quantity * UnitPrice));
     DTimeP->setDate(db::parseDayFirstDate(row.field(QStringLiteral("data")).asString().trimmed()));
     Edit1->setText(row.field(QStringLiteral("fio")).asString().trimmed());
     const QString vid = row.field(QStringLiteral("vid")).asString().trimmed();
@@ -201,7 +199,7 @@ void TForm11::FillFromRecord(db::Dataset& row)
     // The base price is the record's operation's, its lowest norm price, until another
     // operation is chosen.
     BasePrice = db::toFloat(DataModule6->ControlValue(LowestNormPriceSql(OperId), QStringLiteral("cena")));
-    Edit8->setText(priceShown(BasePrice));
+    Edit8->setText(AmountShown(BasePrice));
 }
 
 void TForm11::FormActivate()
@@ -260,10 +258,7 @@ void TForm11::FocusAfterChoice(QWidget* next)
 void TForm11::Button4Click()
 {
     // A new record starts at the top of the list; a change or a copy on the record's operation.
-    int openOn = 0;
-    db::Query* record = Form1->CurQuery;
-    if (Tag != AddTag && record && record->active() && !record->isEmpty())
-        openOn = record->field(QStringLiteral("o_id")).asInteger();
+    const int openOn = Tag != AddTag ? m_recordOperId : 0;
     // The list comes back with Oper unfiltered and on the chosen operation.
     m_chosen = false;
     Form4->ShowPicker(TForm4::RecordDialogTag, openOn);
@@ -278,8 +273,9 @@ void TForm11::OperationChosen(const OperationChoice& chosen)
     ItemId = chosen.i_id;
     OperId = chosen.id;
     BasePrice = chosen.cena;
-    UnitPrice = RaisedPrice(chosen.cena, Form1->CBox1->isChecked(), Form1->CurShift);
-    const QString marka = DataModule6->ControlValue(ProductMarkSql(ItemId), QStringLiteral("marka")).toString().trimmed();
+    UnitPrice = RaisedPrice(chosen.cena, m_at.dayOff, m_at.shift);
+    const QString marka =
+        DataModule6->ControlValue(ProductMarkSql(ItemId), QStringLiteral("marka")).toString().trimmed();
     Edit2->setText(marka + QStringLiteral("; ") + chosen.vid.trimmed() + QStringLiteral("; ")
                    + OperationCategoryText(chosen.naimen));
     m_chosen = true;
@@ -293,9 +289,9 @@ void TForm11::Edit6Exit()
         Edit6->setText(QStringLiteral("0"));
     if (Edit3->text().trimmed().isEmpty())
         Edit3->setText(QStringLiteral("0"));
-    Edit7->setText(priceShown(UnitPrice));
-    Edit8->setText(priceShown(BasePrice));
-    Edit9->setText(priceShown(Edit3->text().trimmed().toDouble() * UnitPrice));
+    Edit7->setText(AmountShown(UnitPrice));
+    Edit8->setText(AmountShown(BasePrice));
+    Edit9->setText(AmountShown(Edit3->text().trimmed().toDouble() * UnitPrice));
 }
 
 void TForm11::FillFromRecordNow(int id)
@@ -343,15 +339,15 @@ std::optional<ProductionRecord> TForm11::RecordFromBoxes()
     record.operId = OperId;
     record.unitPrice = UnitPrice;
     record.date = DTimeP->date();
-    record.shift = Form1->CurShift;
+    record.shift = m_at.shift;
     return record;
 }
 
 void TForm11::Button1Click()
 {
     const auto blank = [](QLineEdit* box) { return box->text().trimmed().isEmpty(); };
-    if (blank(Edit1) || blank(Edit2) || blank(Edit3) || blank(Edit4) || (IsPaintOperation(Edit2->text()) && blank(Edit5))
-        || blank(Edit6)) {
+    if (blank(Edit1) || blank(Edit2) || blank(Edit3) || blank(Edit4)
+        || (IsPaintOperation(Edit2->text()) && blank(Edit5)) || blank(Edit6)) {
         ui::showError(QString::fromUtf8(kIncomplete));
         return;
     }
@@ -361,7 +357,7 @@ void TForm11::Button1Click()
 
     // The record goes to the shift being worked on: an add and a copy insert, anything else
     // changes the current record of that shift's list.
-    db::Query& target = DataModule6->ShiftQuery(Form1->CurShift);
+    db::Query& target = DataModule6->ShiftQuery(m_at.shift);
     const bool inserting = Tag == AddTag || Tag == CopyTag;
     const int id = inserting ? 0 : m_recordId;
     // The test, the write and the time sheet stand or fall together: a failure leaves none of
@@ -369,8 +365,9 @@ void TForm11::Button1Click()
     bool written = false;
     const bool current = SaveUnlessChangedMeanwhile(
         [&] {
-            written = WriteUnlessExists(RecordLockKey(*record), DuplicateCountSql(*record, id), QString::fromUtf8(kDuplicate),
-                                        QString(), [&] { WriteRecord(*record, inserting, id); });
+            written =
+                WriteUnlessExists(RecordLockKey(*record), DuplicateCountSql(*record, id), QString::fromUtf8(kDuplicate),
+                                  QString(), [&] { WriteRecord(*record, inserting, id); });
         },
         [&] { FillFromRecordNow(id); });
     if (!current || !written)

@@ -20,6 +20,13 @@ namespace db {
 class Dataset;
 }
 
+// Where the journal stands when it opens the record dialog: the shift a record goes to, and
+// whether the day is worked as a day off. Both raise the price of an operation chosen.
+struct JournalShift {
+    int shift = 1;  // 1 … 3, 4 overtime
+    bool dayOff = false;
+};
+
 // The production record dialog: adds (Tag 1), changes (Tag 2) and copies (Tag 3) one record of
 // the journal's date and shift. The worker and the operation come from their lists as pickers;
 // the price is the operation's base price raised for a day off, the third shift or overtime. The
@@ -42,19 +49,19 @@ public:
     QLineEdit* Edit2;      // mark; operation kind; category, read-only; a click opens the operations list
     QPushButton* Button4;  // "..." the operations list
     QLabel* Label3;
-    QLineEdit* Edit3;      // quantity
+    QLineEdit* Edit3;  // quantity
     QLabel* Label4;
-    QLineEdit* Edit4;      // rejects
+    QLineEdit* Edit4;  // rejects
     QLabel* Label5;
-    QLineEdit* Edit6;      // hours
+    QLineEdit* Edit6;  // hours
     QLabel* Label6;
-    QLineEdit* Edit5;      // paint colour, for paint operations only
+    QLineEdit* Edit5;  // paint colour, for paint operations only
     QLabel* Label7;
-    QDateEdit* DTimeP;     // the record's date
+    QDateEdit* DTimeP;  // the record's date
     QLabel* Label8;
-    QLineEdit* Edit8;      // the operation's base price, display only
+    QLineEdit* Edit8;  // the operation's base price, display only
     QLabel* Label9;
-    QLineEdit* Edit7;      // the final unit price, display only
+    QLineEdit* Edit7;  // the final unit price, display only
     QLabel* Label10;
     QLineEdit* Edit9;      // quantity × final unit price, display only
     QPushButton* Button1;  // "Запись"
@@ -71,11 +78,12 @@ public:
     double BasePrice = 0;
 
     // The journal's entries: a new record of the date; a change of a record of a shift list (a
-    // copy when the Tag says so already); a copy of it, saved as a new record. In a closed month
-    // the user is told so first: a new record is not begun, a record is shown read-only.
-    int ShowToAdd(const QDate& date);
-    int ShowToChange(db::Dataset& row);
-    int ShowToCopy(db::Dataset& row);
+    // copy when the Tag says so already); a copy of it, saved as a new record. Each is given the
+    // journal's shift and day-off flag. In a closed month the user is told so first: a new record
+    // is not begun, a record is shown read-only.
+    int ShowToAdd(const QDate& date, JournalShift at);
+    int ShowToChange(db::Dataset& row, JournalShift at);
+    int ShowToCopy(db::Dataset& row, JournalShift at);
 
     // The boxes of a new record; the boxes filled from a record of a shift list.
     void ClearForNewRecord(const QDate& date);
@@ -108,8 +116,10 @@ private:
     // After another copy changed the record: the dialog shows it as it is now.
     void FillFromRecordNow(int id);
 
-    int m_recordId = 0;        // the record the dialog was filled from (change and copy)
-    FilledFrom m_filledFrom;   // and its values then
+    JournalShift m_at;        // the journal's shift and day-off flag, as the entry gave them
+    int m_recordId = 0;       // the record the dialog was filled from (change and copy)
+    int m_recordOperId = 0;   // and its operation, where the operations list opens
+    FilledFrom m_filledFrom;  // and its values then
 
     bool m_chosen = false;  // the picker shown last returned a choice
     ui::Receivers<WorkerReceiver>::Registration m_workerPicker;

@@ -51,6 +51,8 @@ QString ImportFailure::message() const
         + reason + QStringLiteral("\nДанные не изменены.");
 }
 
+LegacyImport* Import = nullptr;
+
 LegacyImport::LegacyImport()
 {
     MSA.setConnectionString(LegacySourceConnectionString());

@@ -12,7 +12,7 @@
 
 // The one-shot import of the legacy database: the seven legacy tables replace the contents of
 // their tables in this program's database, the legacy ids kept. Run from the journal's hidden
-// menu item "Импорт".
+// menu item "Импорт" (the shell's Import, made with the windows).
 //
 // It reads the legacy data source "Tabel" and writes through the data source "Tabel_PgSQL", two
 // connections of its own beside the program's. The import asks first, then writes everything in
@@ -53,6 +53,8 @@ private:
     void MoveSequences();
     void Report(const QString& text);
 };
+
+extern LegacyImport* Import;
 
 // Why the import stopped: where (a legacy row, a table) and the reason (the server's text).
 struct ImportFailure {

@@ -2,6 +2,7 @@
 
 #include "ReferenceStatements.h"
 #include "Unit7.h"
+#include "base/TimeSheetKeys.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -14,16 +15,8 @@
 
 TForm3* Form3 = nullptr;
 
-namespace {
-
-bool isHourlyWork(qint64 id)
-{
-    return id == 7777 || id == 7778;
-}
-
-}  // namespace
-
-TForm3::TForm3(QWidget* parent) : ui::StandardReferenceList(parent), Izdel_Smena(DataModule6->ADO_DB), ii_oper(DataModule6->ADO_DB)
+TForm3::TForm3(QWidget* parent)
+    : ui::StandardReferenceList(parent), Izdel_Smena(DataModule6->ADO_DB), ii_oper(DataModule6->ADO_DB)
 {
     setObjectName(QStringLiteral("Form3"));
     setCaption(QStringLiteral("Изделия (3)"));
@@ -44,11 +37,18 @@ TForm3::TForm3(QWidget* parent) : ui::StandardReferenceList(parent), Izdel_Smena
 void TForm3::BuildLayout()
 {
     DBGrid1->setColumns({
-        {.field = QStringLiteral("marka"), .title = QStringLiteral("Марка изделия"), .width = 200,
+        {.field = QStringLiteral("marka"),
+         .title = QStringLiteral("Марка изделия"),
+         .width = 200,
          .titleAlignment = Qt::AlignCenter},
-        {.field = QStringLiteral("nom"), .title = QStringLiteral("Номенклатурная группа"), .width = 220,
+        {.field = QStringLiteral("nom"),
+         .title = QStringLiteral("Номенклатурная группа"),
+         .width = 220,
          .titleAlignment = Qt::AlignCenter},
-        {.field = QStringLiteral("massa"), .title = QStringLiteral("Коробки"), .width = 80, .alignment = Qt::AlignLeft,
+        {.field = QStringLiteral("massa"),
+         .title = QStringLiteral("Коробки"),
+         .width = 80,
+         .alignment = Qt::AlignLeft,
          .titleAlignment = Qt::AlignCenter},
     });
     resize(560, 420);
@@ -94,7 +94,7 @@ void TForm3::Button3Click()
     if (products.isEmpty())
         return;
     const qint64 id = products.field(QStringLiteral("id")).asLargeInt();
-    if (isHourlyWork(id)) {
+    if (IsHourlyKind(id)) {
         ui::showError(QStringLiteral("Удаление невозможно: изделие почасовых работ нужно журналу хоз. работ."));
         return;
     }
@@ -108,10 +108,10 @@ void TForm3::Button3Click()
     // not at all. Records go before the operations they refer to.
     const bool deleteOperations =
         operations > 0 && ui::ask(QStringLiteral("По изделию есть расценки они будут удалены!!!"));
-    const bool deleteProduct =
-        records > 0 ? ui::ask(QStringLiteral("По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут "
-                                             "удалены. Удалить изделие? "))
-                    : ui::ask(QStringLiteral("Удалить изделие? "));
+    const bool deleteProduct = records > 0
+        ? ui::ask(QStringLiteral("По изделию есть операции в текущем, предыдущем месяцах и ранее, они будут "
+                                 "удалены. Удалить изделие? "))
+        : ui::ask(QStringLiteral("Удалить изделие? "));
     const QStringList statements = DeleteProductSql(id, deleteProduct && records > 0, deleteOperations, deleteProduct);
 
     const int row = rememberRow();

@@ -3,6 +3,7 @@
 #include "Unit10.h"
 #include "Unit22.h"
 #include "base/Excel.h"
+#include "base/TimeSheetKeys.h"
 #include "base/Unit6.h"
 #include "platform/data/Values.h"
 #include "platform/ui/DbGrid.h"
@@ -31,7 +32,9 @@ TForm4::TForm4(QWidget* parent) : ui::StandardReferenceList(parent), XLS_Rep(Dat
     setCaption(QStringLiteral("Операции"));
     BuildLayout();
     setUpStandardList(DataModule6->Oper,
-                      {.field = QStringLiteral("marka"), .match = ui::SearchMatch::Contains, .keys = ui::SearchKeys::CaretKeysToo,
+                      {.field = QStringLiteral("marka"),
+                       .match = ui::SearchMatch::Contains,
+                       .keys = ui::SearchKeys::CaretKeysToo,
                        .blanksShowAll = true});
     // The record dialog reads the chosen row of Oper after the picker has closed.
     keepDatasetAfterPicker(true);
@@ -41,8 +44,9 @@ TForm4::TForm4(QWidget* parent) : ui::StandardReferenceList(parent), XLS_Rep(Dat
     ui::connectGuarded(Button5, &QPushButton::clicked, this, &TForm4::Button5Click);
 
     XLS_Rep.sql().setLines({
-        QStringLiteral("select izdel.MARKA, vid_oper.VID, oper.NAIMEN,(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE "
-                       "'Заготовки' END)) as nmn, oper.CENA_new as cena, oper.id, oper.i_id,"),
+        QStringLiteral(
+            "select izdel.MARKA, vid_oper.VID, oper.NAIMEN,(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE "
+            "'Заготовки' END)) as nmn, oper.CENA_new as cena, oper.id, oper.i_id,"),
         QStringLiteral(" oper.VID as oper_vid from accounts_dep.OPER,accounts_dep.IZDEL,accounts_dep.VID_OPER where "
                        "OPER.i_id=IZDEL.id "),
         QStringLiteral("and oper.vid=vid_oper.id order by izdel.marka, vid_oper.vid, oper.naimen"),
@@ -52,12 +56,27 @@ TForm4::TForm4(QWidget* parent) : ui::StandardReferenceList(parent), XLS_Rep(Dat
 void TForm4::BuildLayout()
 {
     DBGrid1->setColumns({
-        {.field = QStringLiteral("MARKA"), .title = QStringLiteral("Марка"), .width = 150, .titleAlignment = Qt::AlignCenter},
-        {.field = QStringLiteral("VID"), .title = QStringLiteral("Опреция"), .width = 170, .titleAlignment = Qt::AlignCenter},
-        {.field = QStringLiteral("cena"), .title = QStringLiteral("Цена (min)"), .width = 80, .alignment = Qt::AlignRight,
+        {.field = QStringLiteral("MARKA"),
+         .title = QStringLiteral("Марка"),
+         .width = 150,
          .titleAlignment = Qt::AlignCenter},
-        {.field = QStringLiteral("nmn"), .title = QStringLiteral("Вид"), .width = 130, .titleAlignment = Qt::AlignCenter},
-        {.field = QStringLiteral("norma"), .title = QStringLiteral("Нормы (шт.)"), .width = 80, .alignment = Qt::AlignRight,
+        {.field = QStringLiteral("VID"),
+         .title = QStringLiteral("Опреция"),
+         .width = 170,
+         .titleAlignment = Qt::AlignCenter},
+        {.field = QStringLiteral("cena"),
+         .title = QStringLiteral("Цена (min)"),
+         .width = 80,
+         .alignment = Qt::AlignRight,
+         .titleAlignment = Qt::AlignCenter},
+        {.field = QStringLiteral("nmn"),
+         .title = QStringLiteral("Вид"),
+         .width = 130,
+         .titleAlignment = Qt::AlignCenter},
+        {.field = QStringLiteral("norma"),
+         .title = QStringLiteral("Нормы (шт.)"),
+         .width = 80,
+         .alignment = Qt::AlignRight,
          .titleAlignment = Qt::AlignCenter},
         {.field = QStringLiteral("id"), .visible = false},
         {.field = QStringLiteral("i_id"), .visible = false},
@@ -130,8 +149,8 @@ void TForm4::Button3Click()
     db::Query& operations = DataModule6->Oper;
     if (operations.isEmpty())
         return;
-    const bool hourlyWork = operations.field(QStringLiteral("i_id")).asInteger() >= 7777
-                            && operations.field(QStringLiteral("oper_vid")).asInteger() >= 7777;
+    const bool hourlyWork = operations.field(QStringLiteral("i_id")).asInteger() >= kHouseholdWorks
+        && operations.field(QStringLiteral("oper_vid")).asInteger() >= kHouseholdWorks;
     if (hourlyWork) {
         ui::showError(QStringLiteral("Удаление невозможно: операция почасовых работ нужна журналу хоз. работ."));
         return;
@@ -197,5 +216,6 @@ void TForm4::WriteExportRow(int row)
     ExcelWriteCell(ListExportsExcel, 1, 1, row, XLS_Rep.field(QStringLiteral("MARKA")).asString());
     ExcelWriteCell(ListExportsExcel, 1, 2, row, XLS_Rep.field(QStringLiteral("VID")).asString());
     ExcelWriteCell(ListExportsExcel, 1, 3, row, db::displayText(XLS_Rep.field(QStringLiteral("cena")).asFloat()));
-    ExcelWriteCell(ListExportsExcel, 1, 4, row, OperationCategoryText(XLS_Rep.field(QStringLiteral("NAIMEN")).asInteger()));
+    ExcelWriteCell(ListExportsExcel, 1, 4, row,
+                   OperationCategoryText(XLS_Rep.field(QStringLiteral("NAIMEN")).asInteger()));
 }

@@ -1,6 +1,7 @@
 #include "Unit8.h"
 
 #include "Unit9.h"
+#include "base/TimeSheetKeys.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -17,7 +18,9 @@ TForm8::TForm8(QWidget* parent) : ui::StandardReferenceList(parent)
     setCaption(QStringLiteral("Виды операций (8)"));
     BuildLayout();
     setUpStandardList(DataModule6->Vid_oper,
-                      {.field = QStringLiteral("vid"), .match = ui::SearchMatch::Prefix, .keys = ui::SearchKeys::CaretKeysToo,
+                      {.field = QStringLiteral("vid"),
+                       .match = ui::SearchMatch::Prefix,
+                       .keys = ui::SearchKeys::CaretKeysToo,
                        .shownInEditor = false});
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
@@ -26,8 +29,10 @@ TForm8::TForm8(QWidget* parent) : ui::StandardReferenceList(parent)
 
 void TForm8::BuildLayout()
 {
-    DBGrid1->setColumns(
-        {{.field = QStringLiteral("vid"), .title = QStringLiteral("Операции"), .width = 300, .titleAlignment = Qt::AlignCenter}});
+    DBGrid1->setColumns({{.field = QStringLiteral("vid"),
+                          .title = QStringLiteral("Операции"),
+                          .width = 300,
+                          .titleAlignment = Qt::AlignCenter}});
     resize(480, 400);
 }
 
@@ -59,7 +64,7 @@ void TForm8::Button3Click()
     if (kinds.isEmpty())
         return;
     const int id = kinds.field(QStringLiteral("id")).asInteger();
-    if (id == 7777 || id == 7778) {
+    if (IsHourlyKind(id)) {
         ui::showError(QStringLiteral("Удаление невозможно: вид почасовых работ нужен журналу хоз. работ."));
         return;
     }

@@ -1,5 +1,7 @@
 #include "ReportStatements.h"
 
+#include "base/TimeSheetKeys.h"
+
 namespace {
 
 // The whole workshop's household money of one kind in the period.
@@ -12,6 +14,16 @@ QString WorkshopHouseholdSum(int kind, const QString& name)
         .arg(name);
 }
 
+// A worker's household money or hours (what) of one kind, by day (night 0) or by night (1).
+QString HouseholdKindSum(const char* what, int kind, int night, const char* name)
+{
+    return QStringLiteral("sum(%1) filter (where f.id_o=%2 and f.i_night=%3) %4")
+        .arg(QLatin1String(what))
+        .arg(kind)
+        .arg(night)
+        .arg(QLatin1String(name));
+}
+
 }  // namespace
 
 QStringList WorkerReportLines()
@@ -20,18 +32,21 @@ QStringList WorkerReportLines()
         QStringLiteral("select w.fio, w.w_id, w.kolvo, w.vid, w.summa, w.nom, w.naimen, w.color,"),
         QStringLiteral("coalesce(g.f_sum7,0)::numeric(10,2) f_sum7, coalesce(g.f_sum8,0)::numeric(10,2) f_sum8,"),
         QStringLiteral("coalesce(h.f_sum78,0)::numeric(10,2) f_sum78,"),
-        WorkshopHouseholdSum(7777, QStringLiteral("f_sum7_all,")),
-        WorkshopHouseholdSum(7778, QStringLiteral("f_sum8_all")),
+        WorkshopHouseholdSum(kHouseholdWorks, QStringLiteral("f_sum7_all,")),
+        WorkshopHouseholdSum(kAveragePiecework, QStringLiteral("f_sum8_all")),
         QStringLiteral("from (select person.s_caption fio, smena.w_id, sum(smena.kol_vo-smena.brak)::numeric(10,2) "
                        "as kolvo, vid_oper.vid,"),
         QStringLiteral("sum((kol_vo-brak)*smena.cena)::numeric(10,2) as summa, izdel.nom, izdel.id_nom, oper.naimen, "
                        "color"),
-        QStringLiteral("from cmn_contractor.person person,accounts_dep.smena,accounts_dep.izdel,accounts_dep.vid_oper,"),
+        QStringLiteral(
+            "from cmn_contractor.person person,accounts_dep.smena,accounts_dep.izdel,accounts_dep.vid_oper,"),
         QStringLiteral("accounts_dep.oper where w_id=s_code::integer and izdel.id=smena.i_id and vid_oper.id=oper.vid"),
         QStringLiteral("and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1"),
         QStringLiteral("group by fio, izdel.nom, vid_oper.vid, smena.w_id, izdel.id_nom, oper.naimen, color) w"),
-        QStringLiteral("left join (select f.id_p, f.id_nom, sum(f.cnt*f.price) filter (where f.id_o=7777) f_sum7,"),
-        QStringLiteral("sum(f.cnt*f.price) filter (where f.id_o=7778) f_sum8 from accounts_dep.fatigue f"),
+        QStringLiteral("left join (select f.id_p, f.id_nom, sum(f.cnt*f.price) filter (where f.id_o=%1) f_sum7,")
+            .arg(kHouseholdWorks),
+        QStringLiteral("sum(f.cnt*f.price) filter (where f.id_o=%1) f_sum8 from accounts_dep.fatigue f")
+            .arg(kAveragePiecework),
         QStringLiteral("where f.d_date<:data2 and f.d_date>=:data1 group by f.id_p, f.id_nom) g "
                        "on g.id_p=w.w_id and g.id_nom=w.id_nom"),
         QStringLiteral("left join (select f.id_p, sum(f.cnt*f.price) f_sum78 from accounts_dep.fatigue f"),
@@ -65,8 +80,8 @@ QStringList DetailedWorkerReportLines()
                        "f_sum7h_n,"),
         QStringLiteral("coalesce(h.f_sum8h,0)::numeric(10,2) f_sum8h, coalesce(h.f_sum8h_n,0)::numeric(10,2) "
                        "f_sum8h_n,"),
-        WorkshopHouseholdSum(7777, QStringLiteral("f_sum7_all,")),
-        WorkshopHouseholdSum(7778, QStringLiteral("f_sum8_all")),
+        WorkshopHouseholdSum(kHouseholdWorks, QStringLiteral("f_sum7_all,")),
+        WorkshopHouseholdSum(kAveragePiecework, QStringLiteral("f_sum8_all")),
         // The period's records summed by worker, product, kind, product kind and colour by their
         // numbers first (a product's mark and a kind's name are unique), named afterwards.
         QStringLiteral("from (select smena.w_id, smena.i_id, oper.vid, oper.naimen, color, sum(time) as sum_time,"),
@@ -83,14 +98,14 @@ QStringList DetailedWorkerReportLines()
         // The worker's household money and hours by kind (7777 household works, 7778 average
         // piecework), by day (i_night 0) and by night (1).
         QStringLiteral("left join (select f.id_p,"),
-        QStringLiteral("sum(f.cnt*f.price) filter (where f.id_o=7777 and f.i_night=0) f_sum7,"),
-        QStringLiteral("sum(f.cnt*f.price) filter (where f.id_o=7777 and f.i_night=1) f_sum7_n,"),
-        QStringLiteral("sum(f.cnt*f.price) filter (where f.id_o=7778 and f.i_night=0) f_sum8,"),
-        QStringLiteral("sum(f.cnt*f.price) filter (where f.id_o=7778 and f.i_night=1) f_sum8_n,"),
-        QStringLiteral("sum(f.cnt) filter (where f.id_o=7777 and f.i_night=0) f_sum7h,"),
-        QStringLiteral("sum(f.cnt) filter (where f.id_o=7777 and f.i_night=1) f_sum7h_n,"),
-        QStringLiteral("sum(f.cnt) filter (where f.id_o=7778 and f.i_night=0) f_sum8h,"),
-        QStringLiteral("sum(f.cnt) filter (where f.id_o=7778 and f.i_night=1) f_sum8h_n"),
+        HouseholdKindSum("f.cnt*f.price", kHouseholdWorks, 0, "f_sum7,"),
+        HouseholdKindSum("f.cnt*f.price", kHouseholdWorks, 1, "f_sum7_n,"),
+        HouseholdKindSum("f.cnt*f.price", kAveragePiecework, 0, "f_sum8,"),
+        HouseholdKindSum("f.cnt*f.price", kAveragePiecework, 1, "f_sum8_n,"),
+        HouseholdKindSum("f.cnt", kHouseholdWorks, 0, "f_sum7h,"),
+        HouseholdKindSum("f.cnt", kHouseholdWorks, 1, "f_sum7h_n,"),
+        HouseholdKindSum("f.cnt", kAveragePiecework, 0, "f_sum8h,"),
+        HouseholdKindSum("f.cnt", kAveragePiecework, 1, "f_sum8h_n"),
         QStringLiteral("from accounts_dep.fatigue f where f.d_date<:data2 and f.d_date>=:data1 group by f.id_p) h "
                        "on h.id_p=w.w_id "),
         QStringLiteral("order by fio, w.w_id, izdel.marka, vid_oper.vid, w.naimen, w.color"),

@@ -3,6 +3,7 @@
 #include "MonthRebuild.h"
 #include "MonthSheetStatements.h"
 #include "base/ClosedMonths.h"
+#include "base/TimeSheetWrites.h"
 #include "base/Unit6.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlText.h"
@@ -12,12 +13,12 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QSignalBlocker>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -30,7 +31,8 @@ const char* const kMonths[] = {"Январь", "Февраль", "Март",    
 // The number N of a parameter d_date<N>; 0 for any other.
 int dateParameterNumber(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^d_date(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(QStringLiteral("^d_date(\\d+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(name);
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
@@ -211,19 +213,19 @@ void MonthSheetForm::rebuildRows(const MonthRebuild& rebuild, QProgressBar* bar)
     auto transaction = dm.ADO_DB.transaction();
     dm.ADO_DB.lockKey(rebuild.monthLockKey);
     for (const QString& statement : rebuild.prepare)
-        dm.DelSmena.execute(statement);
+        WriteTimeSheetRows(statement);
     // No other event runs meanwhile; the bar paints itself at once when its value changes its
     // look. It follows the days at screen rate (the first day, then about every 16 ms, and the
     // last), so the rebuild's time is not spent painting it.
     QElapsedTimer sincePainted;
     for (int day = 1; day <= rebuild.days; ++day) {
-        dm.H_Tabel_ins.execute(rebuild.collectDay(day));
+        WriteTimeSheetRows(rebuild.collectDay(day));
         if (!sincePainted.isValid() || sincePainted.elapsed() >= 16 || day == rebuild.days) {
             bar->setValue(day);
             sincePainted.start();
         }
     }
     for (const QString& statement : rebuild.finish)
-        dm.H_Tabel_ins.execute(statement);
+        WriteTimeSheetRows(statement);
     transaction.commit();
 }

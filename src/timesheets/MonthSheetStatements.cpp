@@ -1,7 +1,7 @@
 #include "MonthSheetStatements.h"
 
 #include "base/ChangeHistory.h"
-#include "household/HouseholdRecord.h"
+#include "base/TimeSheetKeys.h"
 #include "platform/data/SqlText.h"
 
 #include <QDate>
@@ -42,7 +42,9 @@ QStringList DaySumLines(bool commaAfterLast)
 {
     QStringList lines;
     for (int day = 1; day <= 31; ++day)
-        lines << QStringLiteral("sum(h.d%1)\tas\td%1%2").arg(day).arg(day < 31 || commaAfterLast ? QStringLiteral(",") : QString());
+        lines << QStringLiteral("sum(h.d%1)\tas\td%1%2")
+                     .arg(day)
+                     .arg(day < 31 || commaAfterLast ? QStringLiteral(",") : QString());
     return lines;
 }
 
@@ -179,8 +181,7 @@ QString CreateHouseholdRowsSql()
 
 QString DeleteLeftHouseholdRowsSql(int month, int year)
 {
-    return QStringLiteral(
-               "delete from accounts_dep.h_tabel h where %1 and not exists (select 1 from %2 r where %3)")
+    return QStringLiteral("delete from accounts_dep.h_tabel h where %1 and not exists (select 1 from %2 r where %3)")
         .arg(householdMonth(month, year), kHouseholdRows, kSameHouseholdRow);
 }
 
@@ -194,7 +195,8 @@ QString UpdateChangedHouseholdRowsSql(int month, int year)
         rowCells << QStringLiteral("h.d%1").arg(day);
         madeCells << QStringLiteral("r.d%1").arg(day);
     }
-    return QStringLiteral("update accounts_dep.h_tabel h set %1 from %2 r where %3 and %4 and (%5) is distinct from (%6)")
+    return QStringLiteral(
+               "update accounts_dep.h_tabel h set %1 from %2 r where %3 and %4 and (%5) is distinct from (%6)")
         .arg(cells.join(QStringLiteral(", ")), kHouseholdRows, householdMonth(month, year), kSameHouseholdRow,
              rowCells.join(QStringLiteral(", ")), madeCells.join(QStringLiteral(", ")));
 }
@@ -246,6 +248,6 @@ QString DayCellsOfDaySums(bool named)
     QStringList sums;
     for (int day = 1; day <= 31; ++day)
         sums << QStringLiteral("max(tim) filter (where day=%1)").arg(day)
-                    + (named ? QStringLiteral(" as d%1").arg(day) : QString());
+                + (named ? QStringLiteral(" as d%1").arg(day) : QString());
     return sums.join(QStringLiteral(", "));
 }

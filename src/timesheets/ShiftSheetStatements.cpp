@@ -2,7 +2,7 @@
 
 #include "MonthSheetStatements.h"
 #include "base/ChangeHistory.h"
-#include "journal/ProductionDayCell.h"
+#include "base/TimeSheetKeys.h"
 #include "platform/data/SqlText.h"
 
 #include <QDate>

@@ -3,8 +3,8 @@
 #include "MonthSheetStatements.h"
 #include "Unit34.h"
 #include "base/ClosedMonths.h"
+#include "base/TimeSheetKeys.h"
 #include "base/Unit6.h"
-#include "household/HouseholdRecord.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/LookupBox.h"
@@ -54,16 +54,16 @@ const TForm27::Mode* TForm27::modeOf(int tag)
 }
 
 TForm27::TForm27(QWidget* parent)
-    : MonthSheetForm(parent),
-      H_Tabel0(DataModule6->ADO_DB),
-      H_Tabel7777(DataModule6->ADO_DB),
-      H_Tabel7778(DataModule6->ADO_DB),
-      H_Tabel_all(DataModule6->ADO_DB),
-      q_year(DataModule6->ADO_DB),
-      price(DataModule6->ADO_DB),
-      price7(DataModule6->ADO_DB),
-      price8(DataModule6->ADO_DB),
-      all_price(DataModule6->ADO_DB)
+    : MonthSheetForm(parent)
+    , H_Tabel0(DataModule6->ADO_DB)
+    , H_Tabel7777(DataModule6->ADO_DB)
+    , H_Tabel7778(DataModule6->ADO_DB)
+    , H_Tabel_all(DataModule6->ADO_DB)
+    , q_year(DataModule6->ADO_DB)
+    , price(DataModule6->ADO_DB)
+    , price7(DataModule6->ADO_DB)
+    , price8(DataModule6->ADO_DB)
+    , all_price(DataModule6->ADO_DB)
 {
     setObjectName(QStringLiteral("Form27"));
     useFixedDialogStyle();

@@ -26,7 +26,8 @@ QMap<QString, bool> journalEnabledStates()
                        static_cast<QWidget*>(Form1->CBox1), static_cast<QWidget*>(Form1->DBGrid2),
                        static_cast<QWidget*>(Form1->DateT)})
         states[w->objectName()] = w->isEnabled();
-    for (QAction* a : {Form1->N2, Form1->N11, Form1->N7, Form1->N5, Form1->N21})
+    for (QAction* a :
+         {Form1->MenuItem("N2"), Form1->MenuItem("N11"), Form1->MenuItem("N7"), Form1->MenuItem("N5"), Form1->N21})
         states[a->objectName()] = a->isEnabled();
     return states;
 }
@@ -72,9 +73,9 @@ TEST_F(LoginTest, TheLoginWindow)
 
 TEST_F(LoginTest, EachRoleLeavesItsControls)
 {
-    const QStringList all{"Button1", "Button2", "Button3", "Button4", "Button5", "Button8", "RadioButton1",
-                          "RadioButton2", "RadioButton3", "RadioButton4", "CBox1", "DBGrid2", "DateT",
-                          "N2", "N11", "N7", "N5", "N21"};
+    const QStringList all{"Button1",      "Button2",      "Button3",      "Button4",      "Button5", "Button8",
+                          "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",   "DBGrid2",
+                          "DateT",        "N2",           "N11",          "N7",           "N5",      "N21"};
     struct Case {
         const char* word;
         QStringList disabled;
@@ -83,8 +84,9 @@ TEST_F(LoginTest, EachRoleLeavesItsControls)
         {"53726148", {}},
         {"6283", {}},
         {"quelbir", {"Button2", "Button3", "N2", "N11"}},
-        {"tarbun", {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
-                    "CBox1", "Button8", "DBGrid2", "DateT", "N2", "N11", "N21"}},
+        {"tarbun",
+         {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
+          "Button8", "DBGrid2", "DateT", "N2", "N11", "N21"}},
         {"vormi", {"Button1", "Button2", "Button3", "N2", "N11", "N21"}},
     };
     for (const Case& c : cases) {
@@ -126,7 +128,7 @@ TEST_F(LoginTest, TheWordIsTrimmedButItsCaseCounts)
     EXPECT_TRUE(Form23->isVisible());
     EXPECT_EQ(Form23->Edit1->text(), "QUELBIR");
     EXPECT_FALSE(ui::terminationRequested());
-    EXPECT_FALSE(Form1->N11->isEnabled());
+    EXPECT_FALSE(Form1->MenuItem("N11")->isEnabled());
     EXPECT_EQ(exclusionMarks(), (QStringList{"ta", "ta", "ta", "ta"}));
 
     // Another try, with blanks around the word.
@@ -145,10 +147,10 @@ TEST_F(LoginTest, AWrongWordThenTheFullWordLeavesTheTimeSheets)
 {
     Form23->Edit1->setText("6284");
     Form23->Button1->click();
-    EXPECT_FALSE(Form1->N11->isEnabled());
+    EXPECT_FALSE(Form1->MenuItem("N11")->isEnabled());
     modal->expect(Form1, [&] {
-        EXPECT_TRUE(Form1->N11->isEnabled());
-        EXPECT_TRUE(Form1->N2->isEnabled());
+        EXPECT_TRUE(Form1->MenuItem("N11")->isEnabled());
+        EXPECT_TRUE(Form1->MenuItem("N2")->isEnabled());
         QTest::keyClick(Form1, Qt::Key_Escape);  // "Выход"
     });
     Form23->Edit1->setText("6283");

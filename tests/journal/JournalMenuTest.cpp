@@ -14,8 +14,11 @@ TEST_F(JournalTest, ReferenceMenuOpensTheListsAsEditors)
         ui::Form* list;
     };
     inJournal("6283", [&] {
-        const Entry entries[] = {{Form1->N1, Form5}, {Form1->N3, Form3}, {Form1->N4, Form4}, {Form1->N6, Form8},
-                                  {Form1->N8, Form26}};
+        const Entry entries[] = {{Form1->MenuItem("N1"), Form5},
+                                 {Form1->MenuItem("N3"), Form3},
+                                 {Form1->MenuItem("N4"), Form4},
+                                 {Form1->MenuItem("N6"), Form8},
+                                 {Form1->MenuItem("N8"), Form26}};
         for (const Entry& e : entries) {
             e.list->Tag = 1;  // left from a picker
             modal->expect(e.list, [&] {

@@ -43,12 +43,12 @@ TEST_F(JournalTest, TheWindowItsControlsAndColumns)
         Qt::Alignment alignment;
     };
     const Column expected[] = {
-        {"fio", "Фамилия И.О.", 250, Qt::AlignLeft},   {"marka", "Марка изделия", 260, Qt::AlignLeft},
-        {"vid", "Операция", 155, Qt::AlignLeft},        {"nmn", "Вид", 157, Qt::AlignLeft},
-        {"color", "Цвет", 64, Qt::AlignHCenter},        {"time", "Часы", 64, Qt::AlignRight},
-        {"kol_vo", "Кол-во", 57, Qt::AlignRight},       {"brak", "Брак", 49, Qt::AlignRight},
-        {"summa", "Итого (р.)", 78, Qt::AlignRight},    {"prize", "Премия (%)", 64, Qt::AlignRight},
-        {"ok", "OK", 37, Qt::AlignHCenter},             {"vvod", "Заведен", 72, Qt::AlignHCenter},
+        {"fio", "Фамилия И.О.", 250, Qt::AlignLeft}, {"marka", "Марка изделия", 260, Qt::AlignLeft},
+        {"vid", "Операция", 155, Qt::AlignLeft},     {"nmn", "Вид", 157, Qt::AlignLeft},
+        {"color", "Цвет", 64, Qt::AlignHCenter},     {"time", "Часы", 64, Qt::AlignRight},
+        {"kol_vo", "Кол-во", 57, Qt::AlignRight},    {"brak", "Брак", 49, Qt::AlignRight},
+        {"summa", "Итого (р.)", 78, Qt::AlignRight}, {"prize", "Премия (%)", 64, Qt::AlignRight},
+        {"ok", "OK", 37, Qt::AlignHCenter},          {"vvod", "Заведен", 72, Qt::AlignHCenter},
     };
     const auto& columns = Form1->DBGrid2->columns();
     ASSERT_EQ(columns.size(), std::size(expected));
@@ -68,14 +68,15 @@ TEST_F(JournalTest, TheWindowItsControlsAndColumns)
 
     EXPECT_EQ(captions(Form1->MainMenu1->actions()),
               (QStringList{"N2=Справочники", "N11=Табель", "N7=Отчеты", "N5=Выход", "N12=Импорт"}));
-    EXPECT_FALSE(Form1->N12->isVisible());
-    EXPECT_EQ(captions(Form1->N2->menu<QMenu*>()->actions()),
+    EXPECT_FALSE(Form1->MenuItem("N12")->isVisible());
+    EXPECT_EQ(captions(Form1->MenuItem("N2")->menu<QMenu*>()->actions()),
               (QStringList{"N1=Рабочие", "N3=Изделия", "N4=Цены", "N6=Операции", "N8=Ном. группы"}));
-    EXPECT_EQ(captions(Form1->N11->menu<QMenu*>()->actions()),
+    EXPECT_EQ(captions(Form1->MenuItem("N11")->menu<QMenu*>()->actions()),
               (QStringList{"N9=Табель сделка", "N13=Табель по сменам", "N14=Табель хоз. работ",
                            "N15=Табель ср. сдельная", "N17=Общий табель"}));
-    EXPECT_EQ(captions(Form1->N15->menu<QMenu*>()->actions()), (QStringList{"N18=По людям", "N19=По номенклатуре"}));
-    EXPECT_EQ(captions(Form1->N7->menu<QMenu*>()->actions()), (QStringList{"N10=Сводные отчеты"}));
+    EXPECT_EQ(captions(Form1->MenuItem("N15")->menu<QMenu*>()->actions()),
+              (QStringList{"N18=По людям", "N19=По номенклатуре"}));
+    EXPECT_EQ(captions(Form1->MenuItem("N7")->menu<QMenu*>()->actions()), (QStringList{"N10=Сводные отчеты"}));
 }
 
 TEST_F(JournalTest, ActivationOpensTodayOnShiftOne)
@@ -230,8 +231,9 @@ TEST_F(JournalTest, ListsSkipUnmarkedRecordsAndSortByShift)
         QStringList shiftOne;
         for (int row = 0; row < rowCount(); ++row)
             shiftOne << cell(row, "fio") + " " + cell(row, "marka") + " " + cell(row, "vid");
-        EXPECT_EQ(shiftOne, (QStringList{"Алексеев А.В. КР-102 Резка", "Белов Д.С. КР-101 Гибка",
-                                         "Белов Д.С. КР-101 Резка", "Белов Д.С. КР-102 Резка"}));
+        EXPECT_EQ(shiftOne,
+                  (QStringList{"Алексеев А.В. КР-102 Резка", "Белов Д.С. КР-101 Гибка", "Белов Д.С. КР-101 Резка",
+                               "Белов Д.С. КР-102 Резка"}));
         Form1->RadioButton2->setChecked(true);
         QStringList shiftTwo;
         for (int row = 0; row < rowCount(); ++row)

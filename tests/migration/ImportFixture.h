@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "app/Unit23.h"
 #include "journal/Unit1.h"
+#include "migration/LegacyImport.h"
 
 #include <QStringList>
 #include <functional>
@@ -18,8 +19,8 @@ protected:
         LegacySource::UseOwnDataSources();
         AppTest::SetUp();
         legacy = std::make_unique<LegacySource>(db->name());
-        const auto shown = Form1->Import.onProgress;
-        Form1->Import.onProgress = [this, shown](const QString& text) {
+        const auto shown = Import->onProgress;
+        Import->onProgress = [this, shown](const QString& text) {
             shown(text);
             progress << text;
             labelShown = labelShown && Form1->Label1->text() == text && !Form1->Label1->isHidden();
@@ -89,7 +90,7 @@ protected:
             messages->answerYes();
         else
             messages->answerNo();
-        Form1->N12->trigger();
+        Form1->MenuItem("N12")->trigger();
     }
 
     // A query's rows as texts "a|b|c", NULL as "NULL".

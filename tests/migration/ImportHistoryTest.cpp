@@ -13,7 +13,7 @@ TEST_F(ImportTest, TheImportIsOneEntryOfTheHistory)
     fillProgramData();
     DataModule6->NameSession(LoginRole::FullAccess);
     const int before = db->scalar("select max(id) from accounts_dep.change_log").toInt();
-    Form1->Import.batchRows = 2;
+    Import->batchRows = 2;
     runImport();
     ASSERT_EQ(messages->count(), 2) << messages->texts().join("\n").toStdString();
     const QStringList entries =

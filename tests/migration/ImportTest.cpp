@@ -32,7 +32,7 @@ TEST_F(ImportTest, EachPairCopiesItsFieldsWithTheLegacyIds)
 {
     fillLegacyWorkshop();
     fillProgramData();
-    Form1->Import.batchRows = 2;
+    Import->batchRows = 2;
     runImport();
     ASSERT_EQ(messages->count(), 2) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(messages->last().text, QStringLiteral("Импорт завершён. Перенесено записей: 18."));
@@ -82,8 +82,8 @@ TEST_F(ImportTest, EachPairCopiesItsFieldsWithTheLegacyIds)
     EXPECT_TRUE(versionCheckWaits);
     EXPECT_TRUE(Form1->Timer1->isActive());
     EXPECT_TRUE(Form1->Label1->isHidden());
-    EXPECT_FALSE(Form1->Import.PGSQL.isOpen());
-    EXPECT_FALSE(Form1->Import.MSA.isOpen());
+    EXPECT_FALSE(Import->PGSQL.isOpen());
+    EXPECT_FALSE(Import->MSA.isOpen());
 }
 
 TEST_F(ImportTest, EmptyLegacyTablesEmptyTheTargetsButForTheKeptRows)
@@ -148,7 +148,7 @@ TEST_F(ImportTest, ARefusedRowLeavesEverythingAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legacyRow);
         legacy->exec(QString::fromUtf8(c.legacyRow));
-        Form1->Import.batchRows = 2;
+        Import->batchRows = 2;
         messages->clear();
         runImport();
         ASSERT_EQ(messages->count(), 2);
@@ -159,7 +159,7 @@ TEST_F(ImportTest, ARefusedRowLeavesEverythingAsItWas)
         EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.reasonHas))) << m.text.toStdString();
         EXPECT_TRUE(m.text.endsWith(QStringLiteral("\nДанные не изменены.")));
         EXPECT_EQ(contents(), before);
-        EXPECT_FALSE(Form1->Import.PGSQL.isOpen());
+        EXPECT_FALSE(Import->PGSQL.isOpen());
         legacy->exec(
             "delete from OPER where ID=23; delete from IZDEL where ID=13; delete from smena where ID=103; "
             "delete from H_TABEL where id=3");
@@ -171,7 +171,7 @@ TEST_F(ImportTest, AMissingLegacyTableIsSaidBeforeAnything)
     fillProgramData();
     const QStringList before = contents();
     legacy->exec("drop table smena");
-    Form1->N12->trigger();
+    Form1->MenuItem("N12")->trigger();
     ASSERT_EQ(messages->count(), 1);
     EXPECT_TRUE(messages->last().text.startsWith(
         QStringLiteral("Импорт не выполнен: не удалось прочитать таблицу smena старой базы.\n")))

@@ -27,7 +27,8 @@ protected:
         addHouseholdRow(2, kAveragePiecework, 0, 5, 3, 2024, "d7=3");
         addHouseholdRow(3, kAveragePiecework, 0, 6, 3, 2024, "d5=8");
         addHouseholdRow(1, kHouseholdWorks, 0, 5, 3, 2024, "d9=8");
-        db->exec("insert into accounts_dep.h_tabel(w_id, i_type, i_night, month, year, d9) values (2, 7778, 0, 3, 2024, 5)");
+        db->exec(
+            "insert into accounts_dep.h_tabel(w_id, i_type, i_night, month, year, d9) values (2, 7778, 0, 3, 2024, 5)");
         addHousehold({2024, 3, 5}, 1, kAveragePiecework, 5, 4, 50);
         addHousehold({2024, 3, 7}, 2, kAveragePiecework, 5, 3, 40);
         addHousehold({2024, 3, 5}, 3, kAveragePiecework, 6, 8, 30);
@@ -66,7 +67,7 @@ TEST_F(GroupSheetTest, TheJournalsMenuOpensTodaysMonth)
         EXPECT_EQ(grid->columns()[grid->columnOfField("s_night")].title, "!");
         QTest::keyClick(Form31, Qt::Key_Escape);
     });
-    Form1->N19->trigger();
+    Form1->MenuItem("N19")->trigger();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Form31->H_Tabel.active());
     EXPECT_FALSE(Form31->q_year.active());
@@ -77,15 +78,16 @@ TEST_F(GroupSheetTest, EachGroupHasItsLinesAndAFooterWithItsMoney)
 {
     twoGroups();
     inGroupSheet({2024, 3, 20}, [&] {
-        EXPECT_EQ(lines(Form31->DBGridEh1), QStringList({
-                                                 QString::fromUtf8("Кронштейны"),
-                                                 QString::fromUtf8("Белов Д.С.|дн.|4|200|4|50"),
-                                                 QString::fromUtf8("Жуков Р.Г.|дн.|3|120|3|40"),
-                                                 QString::fromUtf8("ИТОГО:|320"),
-                                                 QString::fromUtf8("Оси"),
-                                                 QString::fromUtf8("Алексеев А.В.|дн.|8|240|8|30"),
-                                                 QString::fromUtf8("ИТОГО:|240"),
-                                             }));
+        EXPECT_EQ(lines(Form31->DBGridEh1),
+                  QStringList({
+                      QString::fromUtf8("Кронштейны"),
+                      QString::fromUtf8("Белов Д.С.|дн.|4|200|4|50"),
+                      QString::fromUtf8("Жуков Р.Г.|дн.|3|120|3|40"),
+                      QString::fromUtf8("ИТОГО:|320"),
+                      QString::fromUtf8("Оси"),
+                      QString::fromUtf8("Алексеев А.В.|дн.|8|240|8|30"),
+                      QString::fromUtf8("ИТОГО:|240"),
+                  }));
         const ui::DbGrid* grid = Form31->DBGridEh1;
         EXPECT_TRUE(grid->viewCellStyle(3, grid->columnOfField("f_price")).font.bold());
         EXPECT_EQ(Form31->H_Tabel.field("f_price_nom").asFloat(), 320);
@@ -138,13 +140,13 @@ TEST_F(GroupSheetTest, DecembersPeriodEndsOnTheFirstOfJanuaryAndAChosenYearAppli
     addHouseholdRow(2, kAveragePiecework, 0, 6, 12, 2023, "d1=8");
     addHousehold({2023, 12, 1}, 2, kAveragePiecework, 6, 8, 10);
     inGroupSheet({2024, 12, 3}, [&] {
-        EXPECT_EQ(lines(Form31->DBGridEh1), QStringList({QString::fromUtf8("Кронштейны"),
-                                                         QString::fromUtf8("Белов Д.С.|дн.|4|200|4|50"),
-                                                         QString::fromUtf8("ИТОГО:|200")}));
+        EXPECT_EQ(lines(Form31->DBGridEh1),
+                  QStringList({QString::fromUtf8("Кронштейны"), QString::fromUtf8("Белов Д.С.|дн.|4|200|4|50"),
+                               QString::fromUtf8("ИТОГО:|200")}));
         chooseYear(Form31->cb_year, 2023);
-        EXPECT_EQ(lines(Form31->DBGridEh1), QStringList({QString::fromUtf8("Оси"),
-                                                         QString::fromUtf8("Жуков Р.Г.|дн.|8|80|8|10"),
-                                                         QString::fromUtf8("ИТОГО:|80")}));
+        EXPECT_EQ(lines(Form31->DBGridEh1),
+                  QStringList({QString::fromUtf8("Оси"), QString::fromUtf8("Жуков Р.Г.|дн.|8|80|8|10"),
+                               QString::fromUtf8("ИТОГО:|80")}));
     });
 }
 

@@ -45,10 +45,12 @@ TEST_F(MonthSheetTest, TheJournalsMenuOpensEachModeOnTodaysMonth)
         bool hourPrice;
     };
     const Case cases[] = {
-        {Form1->N9, TForm27::PieceworkTag, "Табель сделка (27)", &Form27->H_Tabel0, 238, false, true},
-        {Form1->N14, TForm27::HouseholdWorksTag, "Табель хоз. работы (27)", &Form27->H_Tabel7777, 208, true, true},
-        {Form1->N18, TForm27::AveragePieceworkTag, "Табель ср. сдельная (27)", &Form27->H_Tabel7778, 208, true, true},
-        {Form1->N17, TForm27::GeneralTag, "Общий табель (27)", &Form27->H_Tabel_all, 304, false, false},
+        {Form1->MenuItem("N9"), TForm27::PieceworkTag, "Табель сделка (27)", &Form27->H_Tabel0, 238, false, true},
+        {Form1->MenuItem("N14"), TForm27::HouseholdWorksTag, "Табель хоз. работы (27)", &Form27->H_Tabel7777, 208, true,
+         true},
+        {Form1->MenuItem("N18"), TForm27::AveragePieceworkTag, "Табель ср. сдельная (27)", &Form27->H_Tabel7778, 208,
+         true, true},
+        {Form1->MenuItem("N17"), TForm27::GeneralTag, "Общий табель (27)", &Form27->H_Tabel_all, 304, false, false},
     };
     const QDate today = QDate::currentDate();
     const int pastEnd = 31 - today.daysInMonth();
@@ -172,9 +174,9 @@ TEST_F(MonthSheetTest, ThePieceworkSheetSumsEveryShiftAndTakesItsTotalsFromTheRe
     inMonthSheet(TForm27::PieceworkTag, {2024, 3, 1}, [&] {
         EXPECT_EQ(lines(Form27->DBGrid),
                   QStringList({QString::fromUtf8("Белов Д.С.|9|9|50|17|2,94"), QString::fromUtf8("Жуков Р.Г.|4|0")}));
-        EXPECT_EQ(Form27->DBText3->text(), "50");   // "Сделка:"
-        EXPECT_EQ(Form27->DBText2->text(), "900");  // "Хоз. работы:"
-        EXPECT_EQ(Form27->DBText1->text(), "80");   // "Ср. сдел.:"
+        EXPECT_EQ(Form27->DBText3->text(), "50");    // "Сделка:"
+        EXPECT_EQ(Form27->DBText2->text(), "900");   // "Хоз. работы:"
+        EXPECT_EQ(Form27->DBText1->text(), "80");    // "Ср. сдел.:"
         EXPECT_EQ(Form27->DBText4->text(), "1030");  // "Итого:"
     });
 }

@@ -38,7 +38,7 @@ TEST_F(ShiftSheetTest, TheJournalsMenuOpensTheMonthOfTheJournalsDate)
         EXPECT_TRUE(Form19->PB->isHidden());
         QTest::keyClick(Form19, Qt::Key_Escape);
     });
-    Form1->N13->trigger();
+    Form1->MenuItem("N13")->trigger();
     EXPECT_TRUE(shown);
     EXPECT_EQ(messages->count(), 0);
     EXPECT_FALSE(DataModule6->H_Tabel_1.active());

@@ -1,6 +1,7 @@
 #include "Filter.h"
 
 #include "DbError.h"
+#include "Lexer.h"
 #include "Values.h"
 
 #include <QStringView>
@@ -61,7 +62,7 @@ private:
 
 struct FilterExpression::Node {
     enum Kind { Or, And, Not, Compare, Like, IsNull, Field, Literal } kind;
-    QString op;        // comparison operator
+    QString op;  // comparison operator
     bool negate = false;
     int column = -1;   // Field
     QVariant literal;  // Literal
@@ -74,90 +75,15 @@ namespace {
 using NodePtr = std::shared_ptr<const FilterExpression::Node>;
 using Node = FilterExpression::Node;
 
-struct Token {
-    enum Kind { End, Name, Text, Number, Op, LParen, RParen } kind = End;
-    QString text;
-};
-
 DbError filterError(const QString& text, const QString& why)
 {
     return DbError(QStringLiteral("Неверное условие отбора \"%1\": %2").arg(text, why));
 }
 
-class Lexer {
-public:
-    explicit Lexer(const QString& text) : m_text(text) {}
-
-    Token next()
-    {
-        while (m_pos < m_text.size() && m_text[m_pos].isSpace())
-            ++m_pos;
-        if (m_pos >= m_text.size())
-            return {};
-        const QChar c = m_text[m_pos];
-        if (c == QLatin1Char('\'')) {
-            QString value;
-            ++m_pos;
-            for (;;) {
-                if (m_pos >= m_text.size())
-                    throw filterError(m_text, QStringLiteral("не закрыта кавычка"));
-                if (m_text[m_pos] == QLatin1Char('\'')) {
-                    if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        m_pos += 2;
-                        continue;
-                    }
-                    ++m_pos;
-                    break;
-                }
-                value += m_text[m_pos++];
-            }
-            return {Token::Text, value};
-        }
-        if (c == QLatin1Char('[')) {
-            const int end = m_text.indexOf(QLatin1Char(']'), m_pos);
-            if (end < 0)
-                throw filterError(m_text, QStringLiteral("не закрыта скобка ["));
-            const QString name = m_text.mid(m_pos + 1, end - m_pos - 1);
-            m_pos = end + 1;
-            return {Token::Name, name};
-        }
-        if (c.isDigit() || (c == QLatin1Char('.') && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isDigit())) {
-            const int start = m_pos;
-            while (m_pos < m_text.size() && (m_text[m_pos].isDigit() || m_text[m_pos] == QLatin1Char('.')))
-                ++m_pos;
-            return {Token::Number, m_text.mid(start, m_pos - start)};
-        }
-        if (c.isLetter() || c == QLatin1Char('_')) {
-            const int start = m_pos;
-            while (m_pos < m_text.size() && (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == QLatin1Char('_')
-                                              || m_text[m_pos] == QLatin1Char('.')))
-                ++m_pos;
-            return {Token::Name, m_text.mid(start, m_pos - start)};
-        }
-        if (c == QLatin1Char('('))
-            return ++m_pos, Token{Token::LParen, QStringLiteral("(")};
-        if (c == QLatin1Char(')'))
-            return ++m_pos, Token{Token::RParen, QStringLiteral(")")};
-        for (const char* op : {"<>", "!=", "<=", ">=", "=", "<", ">", "-"}) {
-            const QString s = QString::fromLatin1(op);
-            if (m_text.mid(m_pos, s.size()) == s) {
-                m_pos += int(s.size());
-                return {Token::Op, s};
-            }
-        }
-        throw filterError(m_text, QStringLiteral("недопустимый знак '%1'").arg(c));
-    }
-
-private:
-    const QString& m_text;
-    int m_pos = 0;
-};
-
 class Parser {
 public:
     Parser(const QString& text, const FilterExpression::FieldResolver& resolve)
-        : m_text(text), m_lexer(text), m_resolve(resolve)
+        : m_text(text), m_lexer(text, QStringLiteral("()-")), m_resolve(resolve)
     {
         advance();
     }
@@ -165,17 +91,30 @@ public:
     NodePtr parse()
     {
         NodePtr root = parseOr();
-        if (m_tok.kind != Token::End)
+        if (m_tok.kind != Lexeme::Kind::End)
             throw filterError(m_text, QStringLiteral("лишнее \"%1\"").arg(m_tok.text));
         return root;
     }
 
 private:
-    bool isWord(const char* word) const
+    bool isWord(const char* word) const { return m_tok.isWord(word); }
+
+    void advance()
     {
-        return m_tok.kind == Token::Name && m_tok.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        m_tok = m_lexer.next();
+        switch (m_tok.fault) {
+        case Lexeme::Fault::UnclosedText:
+            throw filterError(m_text, QStringLiteral("не закрыта кавычка"));
+        case Lexeme::Fault::UnclosedName:
+            throw filterError(m_text, QStringLiteral("не закрыта скобка ["));
+        case Lexeme::Fault::UnknownCharacter:
+            throw filterError(m_text, QStringLiteral("недопустимый знак '%1'").arg(m_tok.text));
+        case Lexeme::Fault::MalformedNumber:
+            throw filterError(m_text, QStringLiteral("неверное число %1").arg(m_tok.text));
+        case Lexeme::Fault::None:
+            break;
+        }
     }
-    void advance() { m_tok = m_lexer.next(); }
 
     NodePtr binary(Node::Kind kind, NodePtr l, NodePtr r)
     {
@@ -218,10 +157,10 @@ private:
     NodePtr parseComparison()
     {
         NodePtr left = parseOperand();
-        if (m_tok.kind == Token::Op && m_tok.text != QLatin1String("-")) {
+        if (m_tok.isComparison()) {
             auto n = std::make_shared<Node>();
             n->kind = Node::Compare;
-            n->op = m_tok.text == QLatin1String("!=") ? QStringLiteral("<>") : m_tok.text;
+            n->op = m_tok.text;
             advance();
             n->left = left;
             n->right = parseOperand();
@@ -268,37 +207,35 @@ private:
     NodePtr parseOperand()
     {
         auto n = std::make_shared<Node>();
-        switch (m_tok.kind) {
-        case Token::LParen: {
+        if (m_tok.isSymbol("(")) {
             advance();
             NodePtr inner = parseOr();
-            if (m_tok.kind != Token::RParen)
+            if (!m_tok.isSymbol(")"))
                 throw filterError(m_text, QStringLiteral("не закрыта скобка"));
             advance();
             return inner;
         }
-        case Token::Text:
+        if (m_tok.isSymbol("-")) {
+            advance();
+            if (m_tok.kind != Lexeme::Kind::Number)
+                throw filterError(m_text, QStringLiteral("ожидалось число"));
+            n->kind = Node::Literal;
+            n->literal = -m_tok.number;
+            advance();
+            return n;
+        }
+        switch (m_tok.kind) {
+        case Lexeme::Kind::Text:
             n->kind = Node::Literal;
             n->literal = m_tok.text;
             advance();
             return n;
-        case Token::Number:
+        case Lexeme::Kind::Number:
             n->kind = Node::Literal;
-            n->literal = m_tok.text.toDouble();
+            n->literal = m_tok.number;
             advance();
             return n;
-        case Token::Op:
-            if (m_tok.text == QLatin1String("-")) {
-                advance();
-                if (m_tok.kind != Token::Number)
-                    throw filterError(m_text, QStringLiteral("ожидалось число"));
-                n->kind = Node::Literal;
-                n->literal = -m_tok.text.toDouble();
-                advance();
-                return n;
-            }
-            break;
-        case Token::Name: {
+        case Lexeme::Kind::Name: {
             if (isWord("null")) {
                 n->kind = Node::Literal;
                 advance();
@@ -315,15 +252,16 @@ private:
         default:
             break;
         }
-        throw filterError(m_text, m_tok.kind == Token::End ? QStringLiteral("условие не закончено")
-                                                           : QStringLiteral("неожиданное \"%1\"").arg(m_tok.text));
+        throw filterError(m_text,
+                          m_tok.kind == Lexeme::Kind::End ? QStringLiteral("условие не закончено")
+                                                          : QStringLiteral("неожиданное \"%1\"").arg(m_tok.text));
     }
 
 private:
     const QString& m_text;
     Lexer m_lexer;
     const FilterExpression::FieldResolver& m_resolve;
-    Token m_tok;
+    Lexeme m_tok;
 };
 
 // A row's value or a literal, by reference: a search box evaluates thousands of rows a keystroke.

@@ -1,6 +1,7 @@
 #include "Expression.h"
 
 #include "ReportError.h"
+#include "platform/data/Lexer.h"
 #include "platform/data/Values.h"
 
 #include <optional>
@@ -108,17 +109,11 @@ std::unique_ptr<Node> makeNode(Op op)
 
 // ---- reading the text -------------------------------------------------------------------------
 
-struct Token {
-    enum class Kind { End, Number, Text, Name, Symbol };
-    Kind kind = Kind::End;
-    QString text;  // a name as written, a symbol, a text's value
-    double number = 0;
-    int position = 0;  // 1-based, for messages
-};
+using Token = db::Lexeme;
 
 class Parser {
 public:
-    explicit Parser(const QString& text) : m_text(text) { advance(); }
+    explicit Parser(const QString& text) : m_text(text), m_lexer(m_text, QStringLiteral("+-*/(),")) { advance(); }
 
     std::unique_ptr<Node> parseWhole()
     {
@@ -137,93 +132,25 @@ private:
         throw ReportError(QStringLiteral("Выражение «%1»: %2 (позиция %3).").arg(m_text, what).arg(at));
     }
 
-    static bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-    static bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
-
     void advance()
     {
-        while (m_at < m_text.size() && m_text[m_at].isSpace())
-            ++m_at;
-        m_token = Token();
-        m_token.position = m_at + 1;
-        if (m_at >= m_text.size())
-            return;
-        const QChar c = m_text[m_at];
-        if (c.isDigit() || (c == QLatin1Char('.') && m_at + 1 < m_text.size() && m_text[m_at + 1].isDigit())) {
-            const int start = m_at;
-            while (m_at < m_text.size() && (m_text[m_at].isDigit() || m_text[m_at] == QLatin1Char('.')))
-                ++m_at;
-            bool ok = false;
-            m_token.kind = Token::Kind::Number;
-            m_token.text = m_text.mid(start, m_at - start);
-            m_token.number = m_token.text.toDouble(&ok);
-            if (!ok)
-                fail(QStringLiteral("число «%1» записано неверно").arg(m_token.text));
-            return;
+        m_token = m_lexer.next();
+        switch (m_token.fault) {
+        case Token::Fault::UnclosedText:
+            fail(QStringLiteral("текст не закрыт кавычкой"));
+        case Token::Fault::UnclosedName:
+            fail(QStringLiteral("имя не закрыто скобкой"));
+        case Token::Fault::UnknownCharacter:
+            fail(QStringLiteral("непонятный знак «%1»").arg(m_token.text));
+        case Token::Fault::MalformedNumber:
+            fail(QStringLiteral("число «%1» записано неверно").arg(m_token.text));
+        case Token::Fault::None:
+            break;
         }
-        if (c == QLatin1Char('\'')) {
-            const int start = m_at;
-            QString value;
-            ++m_at;
-            for (;;) {
-                if (m_at >= m_text.size())
-                    fail(QStringLiteral("текст не закрыт кавычкой"), start + 1);
-                if (m_text[m_at] == QLatin1Char('\'')) {
-                    if (m_at + 1 < m_text.size() && m_text[m_at + 1] == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        m_at += 2;
-                        continue;
-                    }
-                    ++m_at;
-                    break;
-                }
-                value += m_text[m_at++];
-            }
-            m_token.kind = Token::Kind::Text;
-            m_token.text = value;
-            return;
-        }
-        if (isNameStart(c)) {
-            const int start = m_at;
-            while (m_at < m_text.size() && isNamePart(m_text[m_at]))
-                ++m_at;
-            // A field after the data's name: t_Report.fio.
-            if (m_at + 1 < m_text.size() && m_text[m_at] == QLatin1Char('.') && isNameStart(m_text[m_at + 1])) {
-                ++m_at;
-                while (m_at < m_text.size() && isNamePart(m_text[m_at]))
-                    ++m_at;
-            }
-            m_token.kind = Token::Kind::Name;
-            m_token.text = m_text.mid(start, m_at - start);
-            return;
-        }
-        static const QString twoCharSymbols[] = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
-                                                 QStringLiteral("!=")};
-        for (const QString& s : twoCharSymbols) {
-            if (m_text.mid(m_at, 2) == s) {
-                m_token.kind = Token::Kind::Symbol;
-                m_token.text = s == QStringLiteral("!=") ? QStringLiteral("<>") : s;
-                m_at += 2;
-                return;
-            }
-        }
-        if (QStringLiteral("+-*/=<>(),").contains(c)) {
-            m_token.kind = Token::Kind::Symbol;
-            m_token.text = c;
-            ++m_at;
-            return;
-        }
-        fail(QStringLiteral("непонятный знак «%1»").arg(c));
     }
 
-    bool isSymbol(const char* s) const
-    {
-        return m_token.kind == Token::Kind::Symbol && m_token.text == QLatin1String(s);
-    }
-    bool isWord(const char* w) const
-    {
-        return m_token.kind == Token::Kind::Name && m_token.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-    }
+    bool isSymbol(const char* s) const { return m_token.isSymbol(s); }
+    bool isWord(const char* w) const { return m_token.isWord(w); }
 
     void expect(const char* symbol, const QString& what)
     {
@@ -414,13 +341,14 @@ private:
             }
             fail(QStringLiteral("ожидается значение, а стоит «%1»").arg(token.text));
         case Token::Kind::End:
+        case Token::Kind::Error:
             break;
         }
         fail(QStringLiteral("ожидается значение, а выражение кончилось"));
     }
 
     QString m_text;
-    int m_at = 0;
+    db::Lexer m_lexer;
     Token m_token;
 };
 

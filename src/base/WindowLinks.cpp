@@ -1,0 +1,3 @@
+#include "WindowLinks.h"
+
+WindowLinks Links;
