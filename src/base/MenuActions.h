@@ -15,7 +15,7 @@ struct MenuAction {
     QString menu;  // the name of the submenu it stands in; empty: the menu bar itself
     QString caption;
     // What the item does; nothing for a submenu, which other items name as their menu.
-    std::function<void()> trigger;
+    std::function<void()> trigger = {};
     QKeySequence key = {};
     // An item out of sight still answers its key while it is enabled.
     bool shown = true;

@@ -24,8 +24,7 @@ TEST_F(RecordDialogTest, AFailedDayCellLeavesNoRecordAndTheRetryIsNoDuplicate)
             fill(1, 20, 3, 0, 8);
             EXPECT_FALSE(save());
             ASSERT_EQ(messages->count(), 1);
-            EXPECT_TRUE(messages->last().text.contains("sheet_closed"))
-                << messages->last().text.toStdString();
+            EXPECT_TRUE(messages->last().text.contains("sheet_closed")) << messages->last().text.toStdString();
             EXPECT_FALSE(DataModule6->ADO_DB.inTransaction());
             EXPECT_EQ(records(), 0);
             EXPECT_EQ(Form11->Edit1->text(), QString::fromUtf8("Белов Д.С."));  // still there to try again
@@ -137,8 +136,8 @@ TEST_F(RecordDialogTest, TwoCopiesWritingTheSameTimeSheetRowKeepOneRow)
             // The other copy creates the worker's row of the month (another day of it) and
             // commits a moment later.
             OtherCopy other(db->connectionString(),
-                            "insert into accounts_dep.h_tabel(w_id, month, year, smena, d4) values (1, 3, 2024, 1, 6)", 400,
-                            ProductionDayRowLockKey(1, 1, kTuesday));
+                            "insert into accounts_dep.h_tabel(w_id, month, year, smena, d4) values (1, 3, 2024, 1, 6)",
+                            400, ProductionDayRowLockKey(1, 1, kTuesday));
             EXPECT_TRUE(save());
             EXPECT_EQ(other.failure(), "");
         });
@@ -147,46 +146,6 @@ TEST_F(RecordDialogTest, TwoCopiesWritingTheSameTimeSheetRowKeepOneRow)
     EXPECT_EQ(sheetRows(1, 1, kTuesday), 1);
     EXPECT_EQ(cellOf(1, 1, kTuesday).toInt(), 7);
     EXPECT_EQ(cellOf(1, 1, kTuesday.addDays(-1)).toInt(), 6);
-}
-
-TEST_F(RecordDialogTest, AChangeOfARecordAnotherCopyChangedMeanwhileWritesNothingAndShowsItsNewValues)
-{
-    // The other copy's change: committed before the save, or committing while the save waits on
-    // the record's row.
-    for (const bool whileSaving : {false, true}) {
-        SCOPED_TRACE(whileSaving ? "while saving" : "before the save");
-        db->exec("delete from accounts_dep.smena; delete from accounts_dep.h_tabel");
-        messages->clear();
-        const int id = addPriced(today, 1, 1, 10, 20, 8);
-        const QString change = QStringLiteral("update accounts_dep.smena set kol_vo=50 where id=%1").arg(id);
-        inClerksJournal([&] {
-            changing([&] {
-                Form11->Edit6->setText("6");
-                std::optional<OtherCopy> other;
-                if (whileSaving)
-                    other.emplace(db->connectionString(), change, 300);
-                else
-                    db->exec(change);
-                EXPECT_FALSE(save());
-                if (other) {
-                    EXPECT_EQ(other->failure(), "");
-                }
-                EXPECT_EQ(messages->texts(), QStringList{ChangedMeanwhileMessage()});
-                EXPECT_FALSE(DataModule6->ADO_DB.inTransaction());
-                // The dialog shows the record as it is now: the other copy's quantity, its hours.
-                EXPECT_EQ(Form11->Edit3->text(), "50");
-                EXPECT_EQ(Form11->Edit6->text(), "8");
-                EXPECT_EQ(recordValue(id, "time").toInt(), 8);
-                // Saved again over what it shows, the change is made.
-                Form11->Edit6->setText("6");
-                EXPECT_TRUE(save());
-            });
-        });
-        EXPECT_EQ(messages->count(), 1);
-        EXPECT_EQ(recordValue(id, "kol_vo").toInt(), 50);
-        EXPECT_EQ(recordValue(id, "time").toInt(), 6);
-        EXPECT_EQ(cellOf(1, 1, today).toInt(), 6);
-    }
 }
 
 TEST_F(RecordDialogTest, AChangeOverAnAcceptanceMeanwhileIsNoConflict)

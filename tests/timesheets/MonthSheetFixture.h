@@ -42,34 +42,22 @@ protected:
     // A household time-sheet row with the given day cells ("d5=8, d6=9").
     void addHouseholdRow(int worker, int kind, int night, int group, int month, int year, const QString& cells)
     {
-        QStringList columns{"w_id", "i_type", "i_night", "id_nom", "month", "year"};
-        QStringList values{QString::number(worker), QString::number(kind),  QString::number(night),
-                           QString::number(group),  QString::number(month), QString::number(year)};
-        for (const QString& cell : cells.split(',', Qt::SkipEmptyParts)) {
-            columns << cell.section('=', 0, 0).trimmed();
-            values << cell.section('=', 1, 1).trimmed();
-        }
-        db->exec(QStringLiteral("insert into accounts_dep.h_tabel(%1) values (%2)")
-                     .arg(columns.join(", "), values.join(", ")));
+        addRow({{"w_id", worker},
+                {"i_type", kind},
+                {"i_night", night},
+                {"id_nom", group},
+                {"month", month},
+                {"year", year}},
+               cells);
     }
 
     // The household rows of a month, one text each, "w1 t7777 n0 g5: 5=8 6=0", sorted.
     QStringList householdRows(int month, int year)
     {
-        QStringList days;
-        for (int day = 1; day <= 31; ++day)
-            days << QStringLiteral("coalesce(' %1=' || d%1, '')").arg(day);
-        const auto rows = db->rows(
-            QStringLiteral("select 'w' || w_id || ' t' || i_type || ' n' || coalesce(i_night::text, '-') || ' g' || "
-                           "coalesce(id_nom::text, '-') || ':' || %1 from accounts_dep.h_tabel where smena=0 and "
-                           "month=%2 and year=%3 order by 1")
-                .arg(days.join(" || "))
-                .arg(month)
-                .arg(year));
-        QStringList texts;
-        for (const QVariantList& row : rows)
-            texts << row.value(0).toString();
-        return texts;
+        return rowTexts(
+            "'w' || w_id || ' t' || i_type || ' n' || coalesce(i_night::text, '-') || ' g' || "
+            "coalesce(id_nom::text, '-')",
+            QStringLiteral("smena=0 and month=%1 and year=%2").arg(month).arg(year));
     }
 
     // Opens the monthly sheet from the journal's menu item on the day given as today, runs the

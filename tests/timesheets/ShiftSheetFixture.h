@@ -42,12 +42,14 @@ protected:
                 .arg(hours.isValid() ? hours.toString() : QStringLiteral("NULL")));
     }
 
-    // A time-sheet row with the given day cells ("d5=8, d6=9"); household rows have shift 0.
-    void addSheetRow(int worker, int shift, int month, int year, const QString& cells, int type = 0)
+    // A time-sheet row of the key columns (w_id, smena, …) with the given day cells ("d5=8, d6=9").
+    void addRow(const QList<std::pair<const char*, int>>& keys, const QString& cells)
     {
-        QStringList columns{"w_id", "smena", "month", "year", "i_type"};
-        QStringList values{QString::number(worker), QString::number(shift), QString::number(month),
-                           QString::number(year), QString::number(type)};
+        QStringList columns, values;
+        for (const auto& [column, value] : keys) {
+            columns << QString::fromLatin1(column);
+            values << QString::number(value);
+        }
         for (const QString& cell : cells.split(',', Qt::SkipEmptyParts)) {
             columns << cell.section('=', 0, 0).trimmed();
             values << cell.section('=', 1, 1).trimmed();
@@ -56,22 +58,32 @@ protected:
                      .arg(columns.join(", "), values.join(", ")));
     }
 
-    // The time-sheet rows of a month, one text each, "w1 s2 t0: 5=8 6=0", sorted.
-    QStringList sheetRows(int month, int year)
+    // A time-sheet row with the given day cells; household rows have shift 0.
+    void addSheetRow(int worker, int shift, int month, int year, const QString& cells, int type = 0)
+    {
+        addRow({{"w_id", worker}, {"smena", shift}, {"month", month}, {"year", year}, {"i_type", type}}, cells);
+    }
+
+    // The rows of the condition, one text each: the label, ":", the filled cells (" 5=8 6=0"), sorted.
+    QStringList rowTexts(const QString& label, const QString& condition)
     {
         QStringList days;
         for (int day = 1; day <= 31; ++day)
             days << QStringLiteral("coalesce(' %1=' || d%1, '')").arg(day);
         const auto rows =
-            db->rows(QStringLiteral("select 'w' || w_id || ' s' || smena || ' t' || i_type || ':' || %1 from "
-                                    "accounts_dep.h_tabel where month=%2 and year=%3 order by 1")
-                         .arg(days.join(" || "))
-                         .arg(month)
-                         .arg(year));
+            db->rows(QStringLiteral("select %1 || ':' || %2 from accounts_dep.h_tabel where %3 order by 1")
+                         .arg(label, days.join(" || "), condition));
         QStringList texts;
         for (const QVariantList& row : rows)
             texts << row.value(0).toString();
         return texts;
+    }
+
+    // The time-sheet rows of a month, one text each, "w1 s2 t0: 5=8 6=0", sorted.
+    QStringList sheetRows(int month, int year)
+    {
+        return rowTexts("'w' || w_id || ' s' || smena || ' t' || i_type",
+                        QStringLiteral("month=%1 and year=%2").arg(month).arg(year));
     }
 
     // Opens the window as the journal does on the date, runs the step in it and closes it.
