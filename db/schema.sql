@@ -540,3 +540,8 @@ ALTER TABLE accounts_dep.oper ALTER COLUMN id SET DEFAULT accounts_dep.next_id('
 -- The change history and the closed months.
 
 \ir history.sql
+
+-- ---------------------------------------------------------------------------------------------
+-- What changed, said to every copy of the program as it happens.
+
+\ir notify.sql

@@ -60,9 +60,14 @@ QString databaseName()
     return name.isEmpty() ? QStringLiteral("tabel_bench") : name;
 }
 
+DatabaseAddress address()
+{
+    return {databaseName(), QStringLiteral("localhost")};
+}
+
 QString connectionString()
 {
-    return ConnectionStringFor(databaseName(), QStringLiteral("localhost"));
+    return ConnectionStringFor(address());
 }
 
 void exec(const QString& sql)

@@ -3,6 +3,8 @@
 // What every benchmark shares: the generated workshop it runs on, timing, the psql reference and
 // the one line per figure that scripts/bench gathers into its table (see bench/README.md).
 
+#include "base/ConnectionString.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,10 @@
 
 namespace bench {
 
-// The workshop database made by scripts/bench (TABEL_BENCH_DB, else tabel_bench) and the
-// program's connection string for it.
+// The workshop database made by scripts/bench (TABEL_BENCH_DB, else tabel_bench), where it is
+// and the program's connection string for it.
 QString databaseName();
+DatabaseAddress address();
 QString connectionString();
 
 // The month the month figures are measured on, and the journal's date: the working day of July

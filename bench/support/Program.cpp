@@ -15,7 +15,7 @@ namespace bench {
 Program::Program() : m_previous(ui::setMessageBackend(this))
 {
     DataModule6 = new TDataModule6();
-    DataModule6->OpenConnection(connectionString());
+    DataModule6->OpenConnection(address());
     CreateForms();
     for (int shift = 1; shift <= 4; ++shift)
         DataModule6->ShiftQuery(shift).param(QStringLiteral("ok")).setText(QStringLiteral("ta"));

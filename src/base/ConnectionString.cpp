@@ -17,10 +17,10 @@ bool IsPlainValue(const QString& value)
 
 }  // namespace
 
-QString ConnectionStringFor(const QString& database, const QString& server)
+QString ConnectionStringFor(const DatabaseAddress& address)
 {
-    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database + QStringLiteral(";SERVER=") + server
-           + QStringLiteral(";PORT=5432;UID=" TABEL_DB_USER ";PWD=" TABEL_DB_PASSWORD ";SSLmode=allow;")
+    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + address.database + QStringLiteral(";SERVER=")
+           + address.server + QStringLiteral(";PORT=%1;UID=" TABEL_DB_USER ";PWD=" TABEL_DB_PASSWORD ";SSLmode=allow;").arg(kDatabasePort)
            + QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;ShowSystemTables=0;"
                             "Fetch=100;UnknownSizes=0;MaxVarcharSize=255;MaxLongVarcharSize=8190;")
            + QStringLiteral("Debug=0;CommLog=0;UseDeclareFetch=0;TextAsLongVarchar=1;UnknownsAsLongVarchar=0;"
@@ -29,15 +29,31 @@ QString ConnectionStringFor(const QString& database, const QString& server)
                             "D6=-101;OptionalErrors=0;XaOpt=1");
 }
 
-QString BuildConnectionString(const QStringList& arguments)
+QString ConnectionStringFor(const QString& database, const QString& server)
+{
+    return ConnectionStringFor(DatabaseAddress{database, server});
+}
+
+db::ServerAddress ListeningAddressFor(const DatabaseAddress& address)
+{
+    return {address.server, kDatabasePort, address.database, QString::fromUtf8(kDatabaseUser),
+            QString::fromUtf8(kDatabasePassword)};
+}
+
+DatabaseAddress DatabaseAddressFrom(const QStringList& arguments)
 {
     const QString database = arguments.value(1);
     const QString server = arguments.value(2);
     // Only the server argument decides: without it the fixed string is used, whatever the
     // database argument holds.
     if (server.isEmpty())
-        return ConnectionStringFor(QString::fromLatin1(kDefaultDatabase), QString::fromLatin1(kDefaultServer));
+        return {QString::fromLatin1(kDefaultDatabase), QString::fromLatin1(kDefaultServer)};
     if (!IsPlainValue(database) || !IsPlainValue(server))
         throw db::DbError(QStringLiteral("Недопустимое имя базы данных или сервера в командной строке"));
-    return ConnectionStringFor(database, server);
+    return {database, server};
+}
+
+QString BuildConnectionString(const QStringList& arguments)
+{
+    return ConnectionStringFor(DatabaseAddressFrom(arguments));
 }

@@ -105,3 +105,10 @@ void RefillFromRow(const QString& sql, const std::function<void(db::Dataset&)>& 
     if (!FillFromRow(sql, fill))
         throw db::DbError(deletedMeanwhile());
 }
+
+RowNow CompareWithRowNow(const QString& sql, const FilledFrom& filledFrom)
+{
+    RowNow now = RowNow::Gone;
+    FillFromRow(sql, [&](db::Dataset& row) { now = filledFrom.sameAs(row) ? RowNow::Unchanged : RowNow::Changed; });
+    return now;
+}

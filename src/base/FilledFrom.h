@@ -71,3 +71,8 @@ void RequireUnchangedRow(const QString& lockingSql, const FilledFrom& filledFrom
 
 // Fills a card from the row as it is now (FillFromRow); the same DbError when it is gone.
 void RefillFromRow(const QString& sql, const std::function<void(db::Dataset&)>& fill);
+
+// The row a window was filled from, as it stands now: read with sql (no lock, no transaction)
+// and compared with what the window was filled from.
+enum class RowNow { Unchanged, Changed, Gone };
+RowNow CompareWithRowNow(const QString& sql, const FilledFrom& filledFrom);

@@ -12,7 +12,7 @@ bool ConnectDataModule(const QStringList& arguments, const std::function<void()>
     if (!DataModule6)
         DataModule6 = new TDataModule6(QCoreApplication::instance());
     try {
-        DataModule6->OpenConnection(BuildConnectionString(arguments));
+        DataModule6->OpenConnection(DatabaseAddressFrom(arguments));
         if (next)
             next();
         return true;

@@ -4,6 +4,7 @@
 #include "Session.h"
 #include "TimeSheetKeys.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WhenFree.h"
 
 TDataModule6* DataModule6 = nullptr;
 
@@ -96,6 +97,11 @@ TDataModule6::TDataModule6(QObject* owner) : QObject(owner)
     db::DbError::setWording(WordForUser);
     ADO_DB.setSessionStatements(SessionStatements());
     SetUpStatements();
+    // A window brings itself up to date only while the connection needs no word to the user:
+    // not lost (the user's next action connects again) and not inside an action's transaction.
+    ui::WhenFree::setReady([] {
+        return DataModule6 && !DataModule6->ADO_DB.isLost() && !DataModule6->ADO_DB.inTransaction();
+    });
 }
 
 void TDataModule6::SetUpStatements()
@@ -153,11 +159,12 @@ void TDataModule6::SetUpStatements()
     Oper_del.params().declare(QStringLiteral("id"), db::FieldType::Integer);
 }
 
-void TDataModule6::OpenConnection(const QString& connectionString)
+void TDataModule6::OpenConnection(const DatabaseAddress& address)
 {
     ADO_DB.close();
-    ADO_DB.setConnectionString(connectionString);
+    ADO_DB.setConnectionString(ConnectionStringFor(address));
     ADO_DB.open();
+    Live.start(ListeningAddressFor(address));
 }
 
 void TDataModule6::NameSession(LoginRole role)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectionString.h"
+#include "LiveChanges.h"
 #include "LoginRole.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -12,10 +14,11 @@ class TDataModule6 : public QObject {
 public:
     explicit TDataModule6(QObject* owner = nullptr);
 
-    // Closes the connection, sets its connection string, opens it and sets up the session
-    // (dates read day first, no JIT compilation for the short month queries, the session named
-    // after the computer, see Session.h).
-    void OpenConnection(const QString& connectionString);
+    // Closes the connection, sets its connection string for the database, opens it and sets up
+    // the session (dates read day first, no JIT compilation for the short month queries, the
+    // session named after the computer, see Session.h); then listens beside it for what other
+    // copies change in that database (Live).
+    void OpenConnection(const DatabaseAddress& address);
 
     // Names the session after the login role as well, now and whenever the connection opens
     // again: the change history writes it down with every change.
@@ -36,6 +39,8 @@ public:
     QString ServerDecimal(const QString& text) const;
 
     db::Connection ADO_DB;
+    // Other copies' changes as they happen, for the windows that keep themselves current.
+    LiveChanges Live{ADO_DB};
     QString DecimalDelim;
     // The login role the session is named with; None before the login.
     LoginRole SessionRole = LoginRole::None;

@@ -63,10 +63,15 @@ QStringList HouseholdRecordColumns()
             QStringLiteral("price"), QStringLiteral("i_holiday"), QStringLiteral("i_night")};
 }
 
-QString HouseholdRecordPlaceSql(int id)
+QString HouseholdRecordRowSql(int id)
 {
     return QStringLiteral("select ") + HouseholdRecordColumns().join(QStringLiteral(", "))
-        + QStringLiteral(", d_date from accounts_dep.fatigue where id=") + number(id) + QStringLiteral(" for update");
+           + QStringLiteral(", d_date from accounts_dep.fatigue where id=") + number(id);
+}
+
+QString HouseholdRecordPlaceSql(int id)
+{
+    return HouseholdRecordRowSql(id) + QStringLiteral(" for update");
 }
 
 QString RecalculateAveragePriceSql(int month, int year)

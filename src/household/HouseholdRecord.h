@@ -41,8 +41,9 @@ QString DeleteHouseholdRecordSql(int id);
 // The columns of a record the entry dialog fills and its change writes.
 QStringList HouseholdRecordColumns();
 
-// Where a record stood before a change or a delete, and what it held, read under the record's
-// row lock: HouseholdRecordColumns and d_date; no row when it is gone.
+// What a record holds now: HouseholdRecordColumns and d_date; no row when it is gone.
+QString HouseholdRecordRowSql(int id);
+// The same, read under the record's row lock: where a record stood before a change or a delete.
 QString HouseholdRecordPlaceSql(int id);
 
 // The month's average-piecework prices from the production records: every 7778 record of the

@@ -4,6 +4,7 @@
 #include "Unit25.h"
 #include "base/AmountShown.h"
 #include "base/ClosedMonths.h"
+#include "base/RowWatch.h"
 #include "base/Unit6.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Values.h"
@@ -34,6 +35,9 @@ TForm24::TForm24(QWidget* parent)
     useFixedDialogStyle();
     SetUpQuery();
     BuildLayout();
+    m_rowWatch = new RowWatch(*this);
+    // A month closed meanwhile turns the dialog read-only, a month reopened back.
+    m_rowWatch->watchMonth([] { return Form25->DTPcker1->date(); }, [this](bool closed) { SetReadOnly(closed); });
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm24::Button1Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm24::Button3Click);
     ui::connectGuarded(Button4, &QPushButton::clicked, this, &TForm24::Button4Click);
@@ -125,6 +129,7 @@ int TForm24::ShowToAdd()
     if (RefuseClosedMonth(Form25->DTPcker1->date()))
         return ui::mrCancel;
     SetReadOnly(false);
+    m_rowWatch->forgetRow();
     Tag = AddTag;
     EditedId = 0;
     Edit1->clear();
@@ -157,6 +162,11 @@ void TForm24::FillFromRecord(db::Dataset& row)
     // A record's night flag is its time-sheet row's: it cannot change.
     CBox1->setChecked(row.field(QStringLiteral("i_night")).asInteger() != 0);
     CBox1->setEnabled(false);
+    // A change is written only while the record holds what the dialog shows: another copy's
+    // change or deletion of it is said at once.
+    const QDate day = row.field(QStringLiteral("d_date")).asDate();
+    m_rowWatch->watchRow([day](const ChangeBatch& batch) { return batch.touchesDay(QStringLiteral("fatigue"), day); },
+                         HouseholdRecordRowSql(EditedId), &m_filledFrom);
 }
 
 void TForm24::FillFromRecordNow()

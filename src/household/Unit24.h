@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RowWatch;
 
 namespace db {
 class Dataset;
@@ -100,6 +101,8 @@ private:
 
     int EditedId = 0;         // the record being changed
     FilledFrom m_filledFrom;  // and its values when the dialog was filled
+    // What other copies do meanwhile to the record being changed and to its month, said at once.
+    RowWatch* m_rowWatch = nullptr;
 
     ui::Receivers<WorkerReceiver>::Registration m_workerPicker;
     // The groups window is created after this dialog: the registration is made when the picker

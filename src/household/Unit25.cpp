@@ -4,6 +4,7 @@
 #include "HouseholdRecord.h"
 #include "Unit24.h"
 #include "base/ClosedMonths.h"
+#include "base/KeepCurrent.h"
 #include "base/Unit6.h"
 #include "base/WindowLinks.h"
 #include "platform/ui/ControlColor.h"
@@ -54,6 +55,19 @@ TForm25::TForm25(QWidget* parent) : ui::Form(parent), fatigue(DataModule6->ADO_D
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
     ui::connectGuarded(N1, &QAction::triggered, this, &TForm25::N1Click);
     ui::connectGuarded(N2, &QAction::triggered, this, &TForm25::N2Click);
+    // Other copies' records of the day shown, and the names the list shows, are read anew in place.
+    new KeepCurrent(
+        *this,
+        [this](const ChangeBatch& batch) {
+            const QDate shown = db::toDate(fatigue.param(QStringLiteral("d_date")).value());
+            return batch.touchesDay(QStringLiteral("fatigue"), shown) || batch.touches(QStringLiteral("person"))
+                   || batch.touches(QStringLiteral("item")) || batch.touches(QStringLiteral("vid_oper"));
+        },
+        [this] {
+            if (fatigue.active())
+                fatigue.reread();
+        },
+        this);
 }
 
 void TForm25::SetUpQuery()

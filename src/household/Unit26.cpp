@@ -2,6 +2,7 @@
 
 #include "GroupStatements.h"
 #include "Unit29.h"
+#include "base/KeepCurrent.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -36,6 +37,7 @@ TForm26::TForm26(QWidget* parent) : ui::ReferenceList(parent), item(DataModule6-
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm26::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm26::Button3Click);
     item.open();
+    KeepListCurrent(*this, {QStringLiteral("item")});
 }
 
 void TForm26::SetUpQueries()

@@ -2,6 +2,7 @@
 
 #include "GroupStatements.h"
 #include "Unit26.h"
+#include "base/RowWatch.h"
 #include "base/Unit6.h"
 #include "platform/ui/CardLayout.h"
 #include "platform/ui/Guard.h"
@@ -22,6 +23,7 @@ TForm29::TForm29(QWidget* parent) : ui::Card(parent)
     setCaption(QStringLiteral("Ведение групп (29)"));
     useFixedDialogStyle();
     BuildLayout();
+    m_rowWatch = new RowWatch(*this);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm29::Button1Click);
 }
 
@@ -76,6 +78,7 @@ void TForm29::Button1Click()
 int TForm29::ShowToAdd()
 {
     Edit1->clear();
+    m_rowWatch->forgetRow();
     Tag = AddTag;
     return ShowModal();
 }
@@ -91,6 +94,8 @@ void TForm29::FillFrom(db::Dataset& group)
 {
     m_groupId = group.field(QStringLiteral("id")).asLargeInt();
     m_filledFrom = FilledFrom(group, {QStringLiteral("s_caption"), QStringLiteral("b_excluded")});
+    m_rowWatch->watchRow([](const ChangeBatch& batch) { return batch.touches(QStringLiteral("item")); },
+                         GroupRowSql(m_groupId), &m_filledFrom);
     Edit1->setText(group.field(QStringLiteral("s_caption")).asString().trimmed());
     CheckBox1->setChecked(group.field(QStringLiteral("b_excluded")).asInteger() != 0);
 }

@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RowWatch;
 
 namespace db {
 class Dataset;
@@ -41,6 +42,7 @@ private:
 
     qint64 m_groupId = 0;  // the group being changed
     FilledFrom m_filledFrom;
+    RowWatch* m_rowWatch = nullptr;  // another copy's change of the entry shown, said at once
 };
 
 extern TForm29* Form29;

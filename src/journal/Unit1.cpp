@@ -5,6 +5,7 @@
 #include "base/BuildStamp.h"
 #include "base/BuildVersion.h"
 #include "base/ClosedMonths.h"
+#include "base/KeepCurrent.h"
 #include "base/LoginRole.h"
 #include "base/Startup.h"
 #include "base/Unit6.h"
@@ -240,6 +241,9 @@ void TForm1::AttachDataModule()
     updtOK->params().declare(QStringLiteral("ok"), db::FieldType::Text);
     updtOK->params().declare(QStringLiteral("id"), db::FieldType::Integer);
     ShowShift(CurShift);
+    new KeepCurrent(
+        *this, [this](const ChangeBatch& batch) { return NoteStaleShifts(batch); }, [this] { RereadStaleShifts(); },
+        this);
 }
 
 bool TForm1::FormCreate(const QStringList& arguments, const std::function<ui::Form*()>& createMainWindow)
@@ -348,6 +352,27 @@ void TForm1::ReopenShiftQueries()
         db::Query& q = DataModule6->ShiftQuery(shift);
         q.close();
         q.open();
+    }
+}
+
+bool TForm1::NoteStaleShifts(const ChangeBatch& batch)
+{
+    // The date the lists were opened on, whatever the picker holds meanwhile.
+    const QDate shown = db::toDate(DataModule6->Smena1.param(QStringLiteral("data")).value());
+    QSet<int> stale = batch.shiftsOn(shown);
+    for (const char* named : {"person", "gds_and_srv", "vid_oper", "oper"})
+        if (batch.touches(QLatin1String(named)))
+            stale = {1, 2, 3, 4};
+    m_staleShifts |= stale;
+    return !stale.isEmpty();
+}
+
+void TForm1::RereadStaleShifts()
+{
+    for (int shift : std::exchange(m_staleShifts, {})) {
+        db::Query& q = DataModule6->ShiftQuery(shift);
+        if (q.active())
+            q.reread();
     }
 }
 

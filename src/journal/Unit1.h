@@ -14,11 +14,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+class ChangeBatch;
 class QShortcut;
 class QVBoxLayout;
 
@@ -136,11 +138,16 @@ private:
     void ReopenShiftQueries();
     void CheckDayOffFor(const QDate& date);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Other copies' changes: the shift lists of the date shown that they touch (all four for the
+    // names of workers, products and operations the lists show) are read anew in place.
+    bool NoteStaleShifts(const ChangeBatch& batch);
+    void RereadStaleShifts();
 
     // The main menu's items as given, with the actions that show them.
     MenuActions m_menuActions;
     QList<QAction*> m_menuItems;
     QList<QShortcut*> m_menuKeys;  // the keys of hidden items
+    QSet<int> m_staleShifts;       // shifts of the date shown that other copies changed
 };
 
 extern TForm1* Form1;

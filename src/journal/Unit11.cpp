@@ -4,6 +4,7 @@
 #include "base/AmountShown.h"
 #include "base/CheckedWrite.h"
 #include "base/ClosedMonths.h"
+#include "base/RowWatch.h"
 #include "base/Unit6.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Values.h"
@@ -40,6 +41,9 @@ TForm11::TForm11(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form11"));
     BuildLayout();
+    m_rowWatch = new RowWatch(*this);
+    // A month closed meanwhile turns the dialog read-only, a month reopened back.
+    m_rowWatch->watchMonth([this] { return DTimeP->date(); }, [this](bool closed) { SetReadOnly(closed); });
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm11::Button3Click);
     ui::connectGuarded(Button4, &QPushButton::clicked, this, &TForm11::Button4Click);
@@ -55,6 +59,7 @@ int TForm11::ShowToAdd(const QDate& date, JournalShift at)
         return ui::mrCancel;
     m_at = at;
     SetReadOnly(false);
+    m_rowWatch->forgetRow();
     ClearForNewRecord(date);
     setCaption(QStringLiteral("Заведение новой позиции (11)"));
     Tag = AddTag;
@@ -200,6 +205,15 @@ void TForm11::FillFromRecord(db::Dataset& row)
     // operation is chosen.
     BasePrice = db::toFloat(DataModule6->ControlValue(LowestNormPriceSql(OperId), QStringLiteral("cena")));
     Edit8->setText(AmountShown(BasePrice));
+    // A change is written only while the record holds what the dialog shows: another copy's
+    // change or deletion of it is said at once. A copy is a new record.
+    if (Tag == CopyTag) {
+        m_rowWatch->forgetRow();
+    } else {
+        const QDate day = DTimeP->date();
+        m_rowWatch->watchRow([day](const ChangeBatch& batch) { return batch.touchesDay(QStringLiteral("smena"), day); },
+                             RecordForDialogSql(m_recordId), &m_filledFrom);
+    }
 }
 
 void TForm11::FormActivate()

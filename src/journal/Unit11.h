@@ -12,6 +12,7 @@
 
 class QDateEdit;
 class QGroupBox;
+class RowWatch;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -120,6 +121,8 @@ private:
     int m_recordId = 0;       // the record the dialog was filled from (change and copy)
     int m_recordOperId = 0;   // and its operation, where the operations list opens
     FilledFrom m_filledFrom;  // and its values then
+    // What other copies do meanwhile to the record being changed and to its month, said at once.
+    RowWatch* m_rowWatch = nullptr;
 
     bool m_chosen = false;  // the picker shown last returned a choice
     ui::Receivers<WorkerReceiver>::Registration m_workerPicker;

@@ -96,6 +96,11 @@ QString KindNameCountSql(const QString& name, int excludedId)
     return excludedId == 0 ? sql : sql + QStringLiteral(" and id<>") + number(excludedId);
 }
 
+QString KindRowSql(int id)
+{
+    return QStringLiteral("select id, vid from accounts_dep.vid_oper where id=") + number(id);
+}
+
 QString OperationCountSql(const OperationKey& key, int excludedId)
 {
     const QString where = QStringLiteral("from accounts_dep.OPER where vid=%1 and naimen=%2 and i_id=%3")

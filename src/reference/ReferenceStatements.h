@@ -39,6 +39,8 @@ QStringList DeleteProductSql(qint64 id, bool withRecords, bool withOperations, b
 // ---- operation kinds (accounts_dep.vid_oper) -----------------------------------------------
 
 QString KindNameCountSql(const QString& name, int excludedId = 0);
+// A kind as it is now.
+QString KindRowSql(int id);
 
 // ---- operations (accounts_dep.oper) and their norms (accounts_dep.norm) --------------------
 

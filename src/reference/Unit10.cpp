@@ -1,6 +1,7 @@
 #include "Unit10.h"
 
 #include "base/CheckedWrite.h"
+#include "base/RowWatch.h"
 #include "base/Unit6.h"
 #include "platform/data/Values.h"
 #include "platform/ui/CardLayout.h"
@@ -35,6 +36,7 @@ TForm10::TForm10(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form10"));
     BuildLayout();
+    m_rowWatch = new RowWatch(*this);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
     ui::connectGuarded(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
@@ -109,6 +111,7 @@ void TForm10::KindChosen(const QString& vid, int id)
 int TForm10::ShowToAdd()
 {
     Edit1->clear();
+    m_rowWatch->forgetRow();
     Edit2->clear();
     ComboBox1->setCurrentIndex(0);
     // A new operation is listed with a first norm, priced here, so that it is never priced 0.
@@ -134,6 +137,8 @@ int TForm10::ShowToChange(db::Dataset& operation)
 void TForm10::FillFrom(db::Dataset& operation)
 {
     m_filledFrom = FilledFrom(operation, {QStringLiteral("oper_vid"), QStringLiteral("naimen"), QStringLiteral("i_id")});
+    m_rowWatch->watchRow([](const ChangeBatch& batch) { return batch.touches(QStringLiteral("oper")); },
+                         OperationRowSql(operation.field(QStringLiteral("id")).asInteger()), &m_filledFrom);
     Edit1->setText(operation.field(QStringLiteral("MARKA")).asString().trimmed());
     Edit2->setText(operation.field(QStringLiteral("VID")).asString().trimmed());
     // Any category but 0 is shown as blanks, as everywhere in the program.

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RowWatch;
 
 // The operation card: adds an operation (Tag 1) or changes the current operation of the shared
 // query Oper (any other Tag). Its product and kind come from the products and kinds lists as
@@ -63,6 +64,8 @@ private:
     void FillFrom(db::Dataset& operation);
 
     FilledFrom m_filledFrom;
+
+    RowWatch* m_rowWatch = nullptr;  // another copy's change of the entry shown, said at once
 
     ui::Receivers<ProductReceiver>::Registration m_productPicker;
     ui::Receivers<KindReceiver>::Registration m_kindPicker;

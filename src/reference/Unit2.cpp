@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "base/RowWatch.h"
 #include "base/Unit6.h"
 #include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
@@ -32,6 +33,7 @@ TForm2::TForm2(QWidget* parent)
     for (db::Table* table : {&department, &staffpos, &roles})
         table->setIndexFieldNames(QStringLiteral("s_caption"));
     BuildLayout();
+    m_rowWatch = new RowWatch(*this);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
@@ -126,6 +128,7 @@ void TForm2::Button1Click()
 int TForm2::ShowToAdd()
 {
     Edit1->clear();
+    m_rowWatch->forgetRow();
     setCaption(QStringLiteral("Заведение данных нового работника"));
     Tag = AddTag;
     ForgetPosition();
@@ -148,6 +151,8 @@ void TForm2::FillFrom(db::Dataset& worker)
     Edit1->setText(worker.field(QStringLiteral("fio")).asString().trimmed());
     PersonId = worker.field(QStringLiteral("id")).asInteger();
     LoadPosition(worker.field(QStringLiteral("s_staffpos_hl")).asString());
+    m_rowWatch->watchRow([](const ChangeBatch& batch) { return batch.touches(QStringLiteral("person")); },
+                         WorkerRowSql(PersonId), &m_filledFrom);
 }
 
 void TForm2::FormActivate()

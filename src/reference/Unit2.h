@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RowWatch;
 
 namespace ui {
 class LookupBox;
@@ -75,6 +76,7 @@ private:
 
     QString m_storedPosition;
     FilledFrom m_filledFrom;
+    RowWatch* m_rowWatch = nullptr;  // another copy's change of the entry shown, said at once
 };
 
 extern TForm2* Form2;

@@ -3,6 +3,7 @@
 #include "ReferenceStatements.h"
 #include "Unit7.h"
 #include "base/TimeSheetKeys.h"
+#include "base/KeepCurrent.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -32,6 +33,7 @@ TForm3::TForm3(QWidget* parent)
     Izdel_Smena.params().declare(QStringLiteral("dt"), db::FieldType::DateTime);
     ii_oper.sql().add(kProductOperationsCountSql);
     ii_oper.params().declare(QStringLiteral("id_ii"), db::FieldType::Integer);
+    KeepListCurrent(*this, {QStringLiteral("gds_and_srv"), QStringLiteral("item")});
 }
 
 void TForm3::BuildLayout()

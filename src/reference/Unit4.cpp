@@ -3,6 +3,7 @@
 #include "Unit10.h"
 #include "Unit22.h"
 #include "base/Excel.h"
+#include "base/KeepCurrent.h"
 #include "base/TimeSheetKeys.h"
 #include "base/Unit6.h"
 #include "platform/data/Values.h"
@@ -42,6 +43,8 @@ TForm4::TForm4(QWidget* parent) : ui::StandardReferenceList(parent), XLS_Rep(Dat
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
     ui::connectGuarded(Button5, &QPushButton::clicked, this, &TForm4::Button5Click);
+    KeepListCurrent(*this, {QStringLiteral("oper"), QStringLiteral("norm"), QStringLiteral("gds_and_srv"),
+                            QStringLiteral("vid_oper")});
 
     XLS_Rep.sql().setLines({
         QStringLiteral(

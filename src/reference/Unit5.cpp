@@ -3,6 +3,7 @@
 #include "ReferenceStatements.h"
 
 #include "Unit2.h"
+#include "base/KeepCurrent.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -25,6 +26,7 @@ TForm5::TForm5(QWidget* parent) : ui::StandardReferenceList(parent)
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
+    KeepListCurrent(*this, {QStringLiteral("person")});
 }
 
 void TForm5::BuildLayout()

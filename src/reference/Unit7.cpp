@@ -1,6 +1,7 @@
 #include "Unit7.h"
 
 #include "base/CheckedWrite.h"
+#include "base/RowWatch.h"
 #include "base/Unit6.h"
 #include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
@@ -35,6 +36,7 @@ TForm7::TForm7(QWidget* parent) : ui::Card(parent), item(DataModule6->ADO_DB, QS
     item.setFilter(QStringLiteral("id_level=2 and b_excluded=0"));
     item.setFiltered(true);
     BuildLayout();
+    m_rowWatch = new RowWatch(*this);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
 }
 
@@ -105,6 +107,7 @@ void TForm7::Button1Click()
 int TForm7::ShowToAdd()
 {
     Edit1->clear();
+    m_rowWatch->forgetRow();
     Edit2->clear();
     setCaption(QStringLiteral("Заведение нового изделия (7)"));
     Tag = AddTag;
@@ -128,6 +131,8 @@ int TForm7::ShowToChange(db::Dataset& product)
 void TForm7::FillFrom(db::Dataset& product)
 {
     m_filledFrom = FilledFrom(product, {QStringLiteral("marka"), QStringLiteral("massa"), QStringLiteral("id_class_item")});
+    m_rowWatch->watchRow([](const ChangeBatch& batch) { return batch.touches(QStringLiteral("gds_and_srv")); },
+                         ProductRowSql(product.field(QStringLiteral("id")).asLargeInt()), &m_filledFrom);
     Edit1->setText(product.field(QStringLiteral("marka")).asString().trimmed());
     Edit2->setText(product.field(QStringLiteral("massa")).asString().trimmed());
     cb_item->setKeyValue(product.field(QStringLiteral("id_class_item")).asVariant());

@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RowWatch;
 
 namespace ui {
 class LookupBox;
@@ -46,6 +47,8 @@ private:
     void FillFrom(db::Dataset& product);
 
     FilledFrom m_filledFrom;
+
+    RowWatch* m_rowWatch = nullptr;  // another copy's change of the entry shown, said at once
 };
 
 extern TForm7* Form7;

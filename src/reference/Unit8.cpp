@@ -2,6 +2,7 @@
 
 #include "Unit9.h"
 #include "base/TimeSheetKeys.h"
+#include "base/KeepCurrent.h"
 #include "base/Unit6.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -25,6 +26,7 @@ TForm8::TForm8(QWidget* parent) : ui::StandardReferenceList(parent)
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TForm8::Button3Click);
+    KeepListCurrent(*this, {QStringLiteral("vid_oper")});
 }
 
 void TForm8::BuildLayout()

@@ -1,7 +1,7 @@
 #include "Unit9.h"
 
 #include "base/CheckedWrite.h"
-#include "base/FilledFrom.h"
+#include "base/RowWatch.h"
 #include "base/Unit6.h"
 #include "ReferenceStatements.h"
 #include "platform/ui/CardLayout.h"
@@ -21,6 +21,7 @@ TForm9::TForm9(QWidget* parent) : ui::Card(parent)
 {
     setObjectName(QStringLiteral("Form9"));
     BuildLayout();
+    m_rowWatch = new RowWatch(*this);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
 }
 
@@ -75,7 +76,7 @@ void TForm9::Button1Click()
                 throw ChangedMeanwhile();
             }
         },
-        [&] { Edit1->setText(kinds.field(QStringLiteral("vid")).asString().trimmed()); });
+        [&] { FillFrom(kinds); });
     if (!current || !written)
         return;
     kinds.close();
@@ -86,6 +87,7 @@ void TForm9::Button1Click()
 int TForm9::ShowToAdd()
 {
     Edit1->clear();
+    m_rowWatch->forgetRow();
     setCaption(QStringLiteral("Заведение нового вида операций"));
     Tag = AddTag;
     return ShowModal();
@@ -95,8 +97,16 @@ int TForm9::ShowToChange(db::Dataset& kind)
 {
     setCaption(QStringLiteral("Изменение данных вида операции"));
     Tag = ChangeTag;
-    Edit1->setText(kind.field(QStringLiteral("vid")).asString().trimmed());
+    FillFrom(kind);
     return ShowModal();
+}
+
+void TForm9::FillFrom(db::Dataset& kind)
+{
+    m_filledFrom = FilledFrom(kind, {QStringLiteral("vid")});
+    m_rowWatch->watchRow([](const ChangeBatch& batch) { return batch.touches(QStringLiteral("vid_oper")); },
+                         KindRowSql(kind.field(QStringLiteral("id")).asInteger()), &m_filledFrom);
+    Edit1->setText(kind.field(QStringLiteral("vid")).asString().trimmed());
 }
 
 void TForm9::FormActivate()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/FilledFrom.h"
 #include "platform/ui/Card.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RowWatch;
 
 namespace db {
 class Dataset;
@@ -34,6 +36,11 @@ public:
 
 private:
     void BuildLayout();
+    // The card filled from a kind of the list.
+    void FillFrom(db::Dataset& kind);
+
+    FilledFrom m_filledFrom;          // the kind's name as the card was filled
+    RowWatch* m_rowWatch = nullptr;  // another copy's change of the kind shown, said at once
 };
 
 extern TForm9* Form9;

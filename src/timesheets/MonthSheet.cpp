@@ -3,6 +3,7 @@
 #include "MonthRebuild.h"
 #include "MonthSheetStatements.h"
 #include "base/ClosedMonths.h"
+#include "base/KeepCurrent.h"
 #include "base/TimeSheetWrites.h"
 #include "base/Unit6.h"
 #include "platform/data/Query.h"
@@ -169,6 +170,19 @@ void MonthSheetForm::openOnMonthOf(const QDate& today, ui::LookupBox* yearBox, d
     years.sql().add(YearListSql(today.year()));
     yearBox->setKeyValue(today.year());
     years.open();
+}
+
+void MonthSheetForm::keepMonthCurrent(const QStringList& tables, std::function<void()> reread)
+{
+    new KeepCurrent(
+        *this,
+        [this, tables](const ChangeBatch& batch) {
+            for (const QString& table : tables)
+                if (batch.touchesMonth(table, Month(), Year()))
+                    return true;
+            return batch.touches(QStringLiteral("person"));
+        },
+        std::move(reread), this);
 }
 
 QProgressBar* MonthSheetForm::createProgressBar(QWidget* parent)

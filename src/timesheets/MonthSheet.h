@@ -99,6 +99,11 @@ protected:
     // The rebuild's progress bar "PB": from 1, hidden but while a rebuild runs.
     QProgressBar* createProgressBar(QWidget* parent);
 
+    // Keeps the sheet current with other copies: a change of the chosen month in one of the
+    // tables (a record's day in it, or its rows or closure), or of the workers' names, makes
+    // `reread` run once the window is free.
+    void keepMonthCurrent(const QStringList& tables, std::function<void()> reread);
+
     // The rebuild's press of the chosen month: refused with the one message in a closed month;
     // else the sheets closed, the month's rows rebuilt (one transaction under the
     // month's lock, the bar following the days) and the sheets opened again — also after a

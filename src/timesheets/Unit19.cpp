@@ -72,6 +72,14 @@ TForm19::TForm19(QWidget* parent) : MonthSheetForm(parent)
     setCaption(QStringLiteral("Табель по времени"));
     BuildLayout();
     ConnectHandlers();
+    // Other copies' records and rows of the month shown come in by themselves.
+    keepMonthCurrent({QStringLiteral("h_tabel"), QStringLiteral("smena")}, [] {
+        for (int shift = 1; shift <= 3; ++shift) {
+            db::Query& q = DataModule6->HTabelQuery(shift);
+            if (q.active())
+                q.reread();
+        }
+    });
 }
 
 void TForm19::BuildLayout()

@@ -83,6 +83,16 @@ TForm27::TForm27(QWidget* parent)
     setClientSize(1127, 617);
     ConnectHandlers();
     cur_tabel = &H_Tabel0;
+    // Other copies' records, rows and closing of the month shown come in by themselves.
+    keepMonthCurrent({QStringLiteral("h_tabel"), QStringLiteral("smena"), QStringLiteral("fatigue"),
+                      QStringLiteral("closed_month")},
+                     [this] {
+                         if (!cur_tabel->active())
+                             return;
+                         cur_tabel->reread();
+                         OpenTotals(Period());
+                         ShowMonthState();
+                     });
 }
 
 void TForm27::SetUpQueries()
@@ -97,6 +107,9 @@ void TForm27::SetUpQueries()
     all_price.sql().setLines(AllTotalLines());
     for (db::Query* q : {&H_Tabel0, &H_Tabel7777, &H_Tabel7778, &H_Tabel_all, &price, &price7, &price8, &all_price})
         DeclareMonthPeriod(*q);
+    // A household sheet has a line per worker and day or night.
+    for (db::Query* q : {&H_Tabel7777, &H_Tabel7778})
+        q->setRowKey({QStringLiteral("id"), QStringLiteral("i_night")});
 }
 
 QWidget* TForm27::BuildGrid()

@@ -27,6 +27,7 @@ TForm31::TForm31(QWidget* parent) : MonthSheetForm(parent), H_Tabel(DataModule6-
     setFont(windowFont);
     H_Tabel.sql().setLines(GroupSheetLines());
     DeclareMonthPeriod(H_Tabel);
+    H_Tabel.setRowKey({QStringLiteral("id_nom"), QStringLiteral("id"), QStringLiteral("i_night")});
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
@@ -37,6 +38,11 @@ TForm31::TForm31(QWidget* parent) : MonthSheetForm(parent), H_Tabel(DataModule6-
     setDefaultButton(nullptr);
     setClientSize(1138, 768);
     ConnectHandlers();
+    // Other copies' records and rows of the month shown, and the groups' names, come in by themselves.
+    keepMonthCurrent({QStringLiteral("h_tabel"), QStringLiteral("fatigue"), QStringLiteral("item")}, [this] {
+        if (H_Tabel.active())
+            H_Tabel.reread();
+    });
 }
 
 QWidget* TForm31::BuildGrid()

@@ -11,7 +11,7 @@ void AppTest::SetUp()
     modal = std::make_unique<ModalScript>();
     ui::clearTerminationRequest();
     DataModule6 = new TDataModule6();
-    DataModule6->OpenConnection(db->connectionString());
+    DataModule6->OpenConnection(db->address());
     CreateForms();
 }
 

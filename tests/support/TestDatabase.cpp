@@ -51,7 +51,7 @@ QString schemaPath()
 QString templateName()
 {
     QCryptographicHash hash(QCryptographicHash::Md5);
-    for (const char* file : {"schema.sql", "history.sql"}) {
+    for (const char* file : {"schema.sql", "history.sql", "notify.sql"}) {
         QFile f(QStringLiteral(TABEL_SOURCE_DIR "/db/") + QLatin1String(file));
         if (!f.open(QIODevice::ReadOnly))
             throw std::runtime_error(std::string("cannot read db/") + file);
@@ -163,7 +163,12 @@ TestDatabase::~TestDatabase()
 
 QString TestDatabase::connectionString() const
 {
-    return ConnectionStringFor(m_name, QString::fromLatin1(kServer));
+    return ConnectionStringFor(address());
+}
+
+DatabaseAddress TestDatabase::address() const
+{
+    return {m_name, QString::fromLatin1(kServer)};
 }
 
 void TestDatabase::endSession(int backendPid)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ConnectionString.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -14,8 +16,9 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     const QString& name() const { return m_name; }
-    // The program's own connection string for this database.
+    // The program's own connection string for this database, and what it is made from.
     QString connectionString() const;
+    DatabaseAddress address() const;
 
     // Runs statements on the probe connection (a ';'-separated script is run statement by
     // statement; no ';' inside literals).

@@ -49,8 +49,12 @@ void Connection::open()
     if (!db.open())
         throw errorOf(db);
     m_lost = false;
+    m_serverProcessId = 0;
     for (const QString& statement : m_sessionStatements)
         execute(statement);
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("select pg_backend_pid()")) && q.next())
+        m_serverProcessId = q.value(0).toInt();
 }
 
 void Connection::reconnect()
@@ -78,6 +82,7 @@ void Connection::close()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.isOpen())
         db.close();
+    m_serverProcessId = 0;
     m_depth = 0;
     m_rollbackOnly = false;
 }

@@ -24,6 +24,10 @@ public:
     void close();
     bool isOpen() const;
 
+    // The server's process of the session, as it was when the connection last opened (0 while it
+    // is not open): a session's own notifications name it. A reopened connection has a new one.
+    int serverProcessId() const { return m_serverProcessId; }
+
     // Whether the connection was lost (a server restart, a network drop) and not opened again yet.
     // The next action that needs the server opens it again, with the session statements; the
     // action that met the loss got a ConnectionLost and went no further. Nothing is run again by
@@ -76,6 +80,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     bool m_lost = false;
+    int m_serverProcessId = 0;
 };
 
 }  // namespace db

@@ -187,29 +187,53 @@ void Dataset::ensureBrowse(const char* what) const
         throw DbError(QStringLiteral("Операция \"%1\" невозможна: набор данных закрыт").arg(QLatin1String(what)));
 }
 
-void Dataset::loadSnapshot(QSqlQuery& query)
+Dataset::Snapshot Dataset::fetch(QSqlQuery& query)
 {
+    Snapshot snapshot;
     const QSqlRecord record = query.record();
-    QVector<Column> columns;
-    columns.reserve(record.count());
+    snapshot.columns.reserve(record.count());
     for (int i = 0; i < record.count(); ++i)
-        columns.push_back({record.fieldName(i), fieldTypeOf(record.field(i).metaType())});
+        snapshot.columns.push_back({record.fieldName(i), fieldTypeOf(record.field(i).metaType())});
 
-    std::vector<QVector<QVariant>> rows;
-    if (!fetchInBlocks(query, rows)) {
-        const int count = int(columns.size());
+    if (!fetchInBlocks(query, snapshot.rows)) {
+        const int count = int(snapshot.columns.size());
         while (query.next()) {
             QVector<QVariant> row(count);
             for (int i = 0; i < count; ++i)
                 row[i] = query.value(i);
-            rows.push_back(std::move(row));
+            snapshot.rows.push_back(std::move(row));
         }
         if (query.lastError().isValid())
             throw errorOf(query);
     }
+    return snapshot;
+}
 
-    m_columns = std::move(columns);
-    m_rows = std::move(rows);
+namespace {
+
+QSqlQuery snapshotQuery(Connection& connection)
+{
+    QSqlQuery q(connection.database());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    return q;
+}
+
+}  // namespace
+
+void Dataset::open()
+{
+    close();
+    QSqlQuery q = snapshotQuery(m_connection);
+    runStatement(q);
+    loadSnapshot(q);
+}
+
+void Dataset::loadSnapshot(QSqlQuery& query)
+{
+    Snapshot snapshot = fetch(query);
+    m_columns = std::move(snapshot.columns);
+    m_rows = std::move(snapshot.rows);
     m_state = State::Browse;
     m_buffer.clear();
     m_modifiedColumns.clear();
@@ -270,6 +294,71 @@ void Dataset::reopenAt(int recNo)
     open();
     if (!isEmpty() && recNo > 0)
         setRecNo(recNo);
+}
+
+QList<int> Dataset::rowKeyColumns() const
+{
+    QStringList names = m_rowKey;
+    if (names.isEmpty())
+        names << (m_keyField.isEmpty() ? QStringLiteral("id") : m_keyField);
+    QList<int> columns;
+    for (const QString& name : names) {
+        const int column = fieldIndex(name);
+        if (column < 0)
+            return {};
+        columns << column;
+    }
+    return columns;
+}
+
+QVariantList Dataset::rowKeyAt(const QList<int>& keyColumns, int viewRow) const
+{
+    QVariantList key;
+    if (viewRow < 0 || viewRow >= int(m_view.size()))
+        return key;
+    for (int column : keyColumns)
+        key << m_rows[m_view[viewRow]][column];
+    return key;
+}
+
+void Dataset::reread()
+{
+    ensureBrowse("reread");
+    if (m_state != State::Browse)
+        throw DbError(QStringLiteral("Набор данных нельзя перечитать, пока запись изменяется"));
+    QSqlQuery q = snapshotQuery(m_connection);
+    runStatement(q);
+    Snapshot snapshot = fetch(q);
+
+    const QList<int> keyColumns = rowKeyColumns();
+    const QVariantList key = rowKeyAt(keyColumns, m_cur);
+    const int oldCur = m_cur;
+    m_columns = std::move(snapshot.columns);
+    m_rows = std::move(snapshot.rows);
+    rebuildView(false);
+    int found = -1;
+    if (!key.isEmpty()) {
+        for (int row = 0; row < int(m_view.size()) && found < 0; ++row) {
+            bool same = true;
+            for (int i = 0; i < keyColumns.size() && same; ++i) {
+                const QVariant& value = m_rows[m_view[row]][keyColumns[i]];
+                same = isNullValue(value) ? isNullValue(key[i])
+                                          : !isNullValue(key[i]) && compareValues(value, key[i]) == 0;
+            }
+            if (same)
+                found = row;
+        }
+    }
+    if (m_view.empty())
+        m_cur = -1;
+    else if (found >= 0)
+        m_cur = found;
+    else
+        m_cur = std::clamp(oldCur, 0, int(m_view.size()) - 1);
+    m_bof = m_cur <= 0;
+    m_eof = m_view.empty();
+    emit rowsReset();
+    emit currentChanged(m_cur);
 }
 
 int Dataset::fieldIndex(const QString& name) const

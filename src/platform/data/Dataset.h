@@ -57,7 +57,8 @@ public:
 
     Connection& connection() const { return m_connection; }
 
-    virtual void open() = 0;
+    // Runs the statement and fetches its whole result; the first row is current.
+    void open();
     void close();
     bool active() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -67,6 +68,15 @@ public:
     // Closes and opens again, then moves to a remembered record number (clamped to the rows
     // there are; left on the first row when the number is not positive).
     void reopenAt(int recNo);
+    // Fetches the rows again in place, for a view that keeps itself current while others write:
+    // filter and sort stay, the current row stays the same row (found again by its key, else the
+    // same record number, clamped) and views see one reset of the rows, no closing in between.
+    // Refused (a DbError) while a row is edited or inserted: what is typed is never stored or
+    // dropped by it. A statement that fails leaves the rows as they were.
+    void reread();
+    // The fields that tell a row from the others, by which reread finds the current row again:
+    // by default the update key, else "id" when the rows have one.
+    void setRowKey(const QStringList& fields) { m_rowKey = fields; }
 
     int fieldCount() const { return int(m_columns.size()); }
     QString fieldName(int column) const { return m_columns.at(column).name; }
@@ -134,6 +144,9 @@ protected:
         FieldType type = FieldType::Unknown;
     };
 
+    // Runs the dataset's statement on a query made for a snapshot, ready to be fetched.
+    virtual void runStatement(QSqlQuery& query) = 0;
+
     // Replaces the snapshot with the rows of an executed query and shows the first row.
     void loadSnapshot(QSqlQuery& query);
     void ensureBrowse(const char* what) const;
@@ -143,6 +156,15 @@ protected:
     void setBufferValue(int column, const QVariant& value);
 
 private:
+    struct Snapshot {
+        QVector<Column> columns;
+        std::vector<QVector<QVariant>> rows;
+    };
+    // The whole result of an executed query.
+    static Snapshot fetch(QSqlQuery& query);
+    // The values of the row key of a view row; empty without a key.
+    QVariantList rowKeyAt(const QList<int>& keyColumns, int viewRow) const;
+    QList<int> rowKeyColumns() const;
     void rebuildView(bool keepCurrent);
     void moveTo(int viewRow);
     std::optional<FilterExpression> compileFilter(const QString& text) const;
@@ -170,6 +192,7 @@ private:
     bool m_filtered = false;
     std::optional<FilterExpression> m_filterExpr;
     QString m_sortText;
+    QStringList m_rowKey;
 
     QString m_updateTable;
     QString m_keyField;

@@ -10,24 +10,9 @@
 
 namespace db {
 
-namespace {
-
-QSqlQuery snapshotQuery(Connection& connection)
+void Query::runStatement(QSqlQuery& query)
 {
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    return q;
-}
-
-}  // namespace
-
-void Query::open()
-{
-    close();
-    QSqlQuery q = snapshotQuery(connection());
-    m_statement.run(connection(), q);
-    loadSnapshot(q);
+    m_statement.run(connection(), query);
 }
 
 int Command::execute(const QString& statement)
@@ -50,16 +35,13 @@ Table::Table(Connection& connection, const QString& tableName, QObject* parent)
     setUpdateTable(tableName, QStringLiteral("id"));
 }
 
-void Table::open()
+void Table::runStatement(QSqlQuery& query)
 {
-    close();
     QString sql = QStringLiteral("select * from %1").arg(m_tableName);
     if (!m_indexFieldNames.isEmpty())
         sql += QStringLiteral(" order by ") + QString(m_indexFieldNames).replace(QLatin1Char(';'), QLatin1Char(','));
-    QSqlQuery q = snapshotQuery(connection());
-    if (!q.exec(sql))
-        raiseErrorOf(q);
-    loadSnapshot(q);
+    if (!query.exec(sql))
+        raiseErrorOf(query);
 }
 
 }  // namespace db

@@ -15,7 +15,8 @@ public:
     Parameters& params() { return m_statement.params(); }
     Parameter& param(const QString& name) { return m_statement.param(name); }
 
-    void open() override;
+protected:
+    void runStatement(QSqlQuery& query) override;
 
 private:
     Statement m_statement;
@@ -50,7 +51,8 @@ public:
     // The server-side order of the rows, "norma" or "d, t".
     void setIndexFieldNames(const QString& fields) { m_indexFieldNames = fields; }
 
-    void open() override;
+protected:
+    void runStatement(QSqlQuery& query) override;
 
 private:
     QString m_tableName;

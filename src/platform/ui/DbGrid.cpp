@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace ui {
@@ -98,6 +99,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::viewModelAboutToBeReset);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &DbGrid::viewModelReset);
 }
 
@@ -106,8 +108,10 @@ void DbGrid::setGrouping(const QString& groupField, const QList<GroupFooterCell>
     if (!m_grouping) {
         m_grouping = new GroupedModel(this);
         m_grouping->setDatasetModel(&m_model);
+        disconnect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::viewModelAboutToBeReset);
         disconnect(&m_model, &QAbstractItemModel::modelReset, this, &DbGrid::viewModelReset);
         // The grouping regroups on the dataset model's reset first; the view follows it.
+        connect(m_grouping, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::viewModelAboutToBeReset);
         connect(m_grouping, &QAbstractItemModel::modelReset, this, &DbGrid::viewModelReset);
         QTableView::setModel(m_grouping);
     }
@@ -135,9 +139,19 @@ int DbGrid::datasetRowOf(int viewRow) const
     return viewRow >= 0 && viewRow < m_model.rowCount() ? viewRow : -1;
 }
 
+void DbGrid::viewModelAboutToBeReset()
+{
+    m_scrolledTo = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
 void DbGrid::viewModelReset()
 {
     spanGroupHeaders();
+    // The scroll bars take the new rows' range at once, so that the view can stay where it was;
+    // the current row is then shown if it is not in sight.
+    updateGeometries();
+    horizontalScrollBar()->setValue(m_scrolledTo.x());
+    verticalScrollBar()->setValue(m_scrolledTo.y());
     followDataset(dataset() ? dataset()->currentRow() : -1);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
@@ -102,6 +103,7 @@ private:
     void moveToNextCell(bool forward);
     void followDataset(int datasetRow);
     bool canAppend() const;
+    void viewModelAboutToBeReset();
     void viewModelReset();
     void spanGroupHeaders();
 
@@ -111,6 +113,9 @@ private:
     bool m_syncing = false;
     bool m_editorKeysReachWindow = false;
     int m_column = 0;  // the current column, kept while the rows are read anew
+    // Where the view was scrolled before its rows were read anew: a list that reads its rows again
+    // in place stays where it was.
+    QPoint m_scrolledTo;
     QPointer<QWidget> m_editor;
     QMetaObject::Connection m_currentConnection;
 };

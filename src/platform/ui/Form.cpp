@@ -107,6 +107,7 @@ Form::Busy::~Busy()
     for (const QPointer<QWidget>& child : m_disabled)
         if (child)
             child->setEnabled(true);
+    emit m_form.freed();
 }
 
 void Form::setDefaultButton(QPushButton* button)
@@ -120,6 +121,7 @@ void Form::setDefaultButton(QPushButton* button)
 void Form::activate()
 {
     guarded([this] { FormActivate(); });
+    emit freed();
 }
 
 void Form::beginShowing()

@@ -60,6 +60,11 @@ public:
     };
     bool isBusy() const { return m_busy > 0; }
 
+signals:
+    // The window may have become free for work it does by itself (WhenFree.h): it was activated,
+    // or it is no longer busy.
+    void freed();
+
 protected:
     // Icon "Icon_1", a single fixed border, only the close button in the caption.
     void useFixedDialogStyle();

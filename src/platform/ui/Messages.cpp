@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace ui {
@@ -47,6 +48,7 @@ public:
 
 BoxBackend boxes;
 MessageBackend* current = &boxes;
+int openMessages = 0;
 
 }  // namespace
 
@@ -59,7 +61,14 @@ MessageBackend* setMessageBackend(MessageBackend* backend)
 
 Answer showMessage(const QString& text, const QString& caption, Icon icon, Buttons buttons)
 {
+    ++openMessages;
+    const auto closed = qScopeGuard([] { --openMessages; });
     return current->show(text, caption, icon, buttons);
+}
+
+bool messageOpen()
+{
+    return openMessages > 0;
 }
 
 void showError(const QString& text, const QString& caption)

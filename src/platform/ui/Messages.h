@@ -20,6 +20,9 @@ MessageBackend* setMessageBackend(MessageBackend* backend);
 
 Answer showMessage(const QString& text, const QString& caption, Icon icon, Buttons buttons);
 
+// Whether a message box is open now (it waits for the user, events run meanwhile).
+bool messageOpen();
+
 // A refusal or error: error icon, OK button.
 void showError(const QString& text, const QString& caption = QStringLiteral("Ошибка"));
 

@@ -100,6 +100,12 @@ void ReferenceList::FormActivate()
         m_controls.search->setFocus();
 }
 
+void ReferenceList::RereadRows()
+{
+    if (m_dataset && m_dataset->active())
+        m_dataset->reread();
+}
+
 void ReferenceList::applySearch()
 {
     const QString text = m_controls.search->text();

@@ -66,6 +66,10 @@ public:
     // The focus goes to the search box when it is shown.
     void FormActivate() override;
 
+    // The rows read anew in place (others changed them): the search, the current entry and the
+    // scroll stay. Nothing while the list is closed.
+    void RereadRows();
+
 protected:
     void setUpList(const ReferenceListControls& controls, db::Dataset& dataset, const ReferenceSearch& search);
 
