@@ -5,6 +5,7 @@
 // records, over the workshop's ten years of history.
 #include "Bench.h"
 #include "Program.h"
+#include "Triggers.h"
 #include "base/CheckedWrite.h"
 #include "base/Unit6.h"
 #include "history/HistoryStatements.h"
@@ -24,53 +25,15 @@
 
 namespace {
 
-// The triggers of the history and of the closed months, switched off inside the caller's
-// transaction (and on again when it is rolled back).
-void switchHistoryOff()
-{
-    db::Query triggers(DataModule6->ADO_DB);
-    triggers.sql().add(QStringLiteral(
-        "select format('alter table %s disable trigger %I', tgrelid::regclass, tgname) as statement from pg_trigger "
-        "where not tgisinternal and (tgname like '%\\_history%' or tgname like '%\\_closed\\_month%') order by 1"));
-    triggers.open();
-    QStringList statements;
-    for (triggers.first(); !triggers.eof(); triggers.next())
-        statements << triggers.field(QStringLiteral("statement")).asString();
-    triggers.close();
-    for (const QString& statement : statements)
-        DataModule6->ADO_DB.execute(statement);
-}
+// The triggers of the history and of the closed months.
+const QString kHistoryTriggers = QStringLiteral("tgname like '%\\_history%' or tgname like '%\\_closed\\_month%'");
 
-// Runs the work `perRound` times inside one transaction that is rolled back, with the history
-// and without it by turns, `rounds` times; the median time of one work in each. `before`, when
-// given, runs untimed before each work.
-struct Pair {
-    double with = 0;
-    double without = 0;
-};
+using bench::Pair;
+
 Pair withAndWithout(int rounds, int perRound, const std::function<void(int)>& work,
                     const std::function<void()>& before = {})
 {
-    std::vector<double> with;
-    std::vector<double> without;
-    int n = 0;
-    for (int round = 0; round < rounds; ++round) {
-        for (const bool history : {true, false}) {
-            auto untouched = DataModule6->ADO_DB.transaction();
-            if (!history)
-                switchHistoryOff();
-            for (int i = 0; i < perRound; ++i) {
-                const int run = n++;
-                if (before)
-                    before();
-                const bench::Timing t = bench::measure(1, [&] { work(run); });
-                (history ? with : without).push_back(t.median);
-            }
-        }
-    }
-    std::sort(with.begin(), with.end());
-    std::sort(without.begin(), without.end());
-    return {with[with.size() / 2], without[without.size() / 2]};
+    return bench::withAndWithout(kHistoryTriggers, rounds, perRound, work, before);
 }
 
 // A new record of the journal's date in the record dialog, as the pickers leave it: worker,

@@ -4,13 +4,18 @@
 // time from the start of that save to the journal painted with the record, beside the time the
 // database's notification alone takes to reach a bare listener. Then the shift sheet of the month
 // is shown and the other copy rebuilds the month (thousands of rows): how many times the sheet
-// reads its rows for it.
+// reads its rows for it. And what the notifications cost a save: its transaction with the
+// notifying triggers and without them.
 #include "Bench.h"
 #include "Program.h"
+#include "Triggers.h"
+#include "base/CheckedWrite.h"
 #include "base/ConnectionString.h"
 #include "base/LiveChanges.h"
 #include "base/TimeSheetKeys.h"
 #include "base/Unit6.h"
+#include "journal/ProductionDayCell.h"
+#include "journal/ProductionRecord.h"
 #include "journal/Unit1.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Listener.h"
@@ -68,7 +73,10 @@ int main(int argc, char** argv)
     // A bare listener beside it: the floor, the notification alone.
     db::Listener bare;
     bare.start(ListeningAddressFor(bench::address()), {kChangesChannel});
-    QTest::qWaitFor([&] { return bare.isListening(); }, 10000);
+    if (!QTest::qWaitFor([&] { return bare.isListening(); }, 10000)) {
+        std::fprintf(stderr, "the bare listener does not listen\n");
+        return 1;
+    }
 
     db::Connection other;
     other.setConnectionString(bench::connectionString());
@@ -90,6 +98,26 @@ int main(int argc, char** argv)
     const int item = bench::scalar(QStringLiteral("select i_id from accounts_dep.oper where id=%1").arg(oper)).toInt();
     std::fprintf(stderr, "journal of %s, %d records in shift 1; worker %d saves on operation %d\n",
                  qPrintable(date.toString("dd.MM.yyyy")), shift1.recordCount(), worker, oper);
+
+    // The save's transaction alone (the duplicate test, the record, its day cell), rolled back.
+    const bench::Pair write = bench::withAndWithout(QStringLiteral("tgname like '%\\_notify\\_%'"), 12, 10, [&](int run) {
+        ProductionRecord r;
+        r.workerId = worker;
+        r.operId = oper;
+        r.itemId = item;
+        r.unitPrice = 10.5;
+        r.quantity = 10;
+        r.hours = 8;
+        r.color = 300000 + run;
+        r.date = date;
+        r.shift = 1;
+        WriteUnlessExists(RecordLockKey(r), DuplicateCountSql(r, 0), QStringLiteral("дубликат"), QString(), [&] {
+            DataModule6->H_Tabel_ins.execute(InsertRecordSql(r, QDate::currentDate()));
+            UpdateProductionDayCellsAfterSave({r.workerId, r.shift, r.date}, std::nullopt);
+        });
+    });
+    bench::figure(QStringLiteral("record save, its transaction alone, with the notifications of changes"), write.with,
+                  write.without, QStringLiteral("without them"), QStringLiteral("x<=1.2"));
 
     QElapsedTimer clock;
     clock.start();
@@ -152,8 +180,13 @@ int main(int argc, char** argv)
                               .arg(date.year()));
             transaction.commit();
         }
-        QTest::qWaitFor([&] { return shift1.recordCount() == before; }, 3000);
+        if (!QTest::qWaitFor([&] { return shift1.recordCount() == before; }, 3000))
+            ++missed;
         QTest::qWait(50);
+    }
+    if (toPainted.empty()) {
+        std::fprintf(stderr, "no save was shown\n");
+        return 1;
     }
     std::sort(toPainted.begin(), toPainted.end());
     std::sort(toHeard.begin(), toHeard.end());
@@ -188,21 +221,28 @@ int main(int argc, char** argv)
             transaction.commit();
         }
         const qint64 committed = clock.nsecsElapsed();
-        QTest::qWaitFor([&] { return reads > 0 && sheetPainted.lastNs > 0; }, 5000);
-        const qint64 shownAt = sheetPainted.lastNs;
+        const bool shown = QTest::qWaitFor([&] { return reads > 0 && sheetPainted.lastNs > 0; }, 5000);
+        const qint64 shownAt = shown ? sheetPainted.lastNs : committed + qint64(1e12);
         QTest::qWait(1500);  // anything more it would read comes meanwhile
         const int rows = bench::scalar(QStringLiteral("select count(*) from accounts_dep.h_tabel where smena>0 and "
                                                       "month=%1 and year=%2")
                                            .arg(bench::kMonth)
                                            .arg(bench::kYear))
                              .toInt();
+        const int records = bench::scalar(QStringLiteral("select count(*) from accounts_dep.smena where data>='%1' and "
+                                                         "data<'%2'")
+                                              .arg(QDate(bench::kYear, bench::kMonth, 1).toString(Qt::ISODate),
+                                                   QDate(bench::kYear, bench::kMonth, 1).addMonths(1).toString(Qt::ISODate)))
+                                .toInt();
         std::fprintf(stderr, "rebuild of %d rows took %.1f ms; %d notifications, %d batch(es), %d read(s) of shift 1, "
                              "painted %.1f ms after the commit\n",
                      rows, ms(committed - started), notifications, batches, reads, ms(shownAt - committed));
-        bench::figure(QStringLiteral("reads of the shown shift sheet for another copy's rebuild of %1.%2 (%3 rows)")
+        bench::figure(QStringLiteral("reads of the shown shift sheet for another copy's rebuild of %1.%2 (%3 rows from "
+                                     "%4 records)")
                           .arg(bench::kMonth, 2, 10, QLatin1Char('0'))
                           .arg(bench::kYear)
-                          .arg(rows),
+                          .arg(rows)
+                          .arg(records),
                       reads, notifications, QStringLiteral("notifications"), QStringLiteral("<=1"),
                       QStringLiteral("reads"));
         bench::figure(QStringLiteral("that rebuild's commit to the shift sheet painted"), ms(shownAt - committed), -1,
