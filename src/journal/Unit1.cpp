@@ -369,10 +369,12 @@ bool TForm1::NoteStaleShifts(const ChangeBatch& batch)
 
 void TForm1::RereadStaleShifts()
 {
-    for (int shift : std::exchange(m_staleShifts, {})) {
+    // A shift stays stale until it has been read: a lost connection leaves it for the next try.
+    for (int shift : QSet<int>(m_staleShifts)) {
         db::Query& q = DataModule6->ShiftQuery(shift);
         if (q.active())
             q.reread();
+        m_staleShifts.remove(shift);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Form.h"
 #include "Messages.h"
 #include "ModalRunner.h"
+#include "platform/data/DbError.h"
 
 #include <QtGlobal>
 #include <exception>
@@ -12,8 +13,8 @@ namespace ui {
 
 namespace {
 
-// How often a window with work waiting looks whether it is free: a message closing, for one,
-// says nothing.
+// How often a window with work waiting looks whether it is free, while nothing would say so: a
+// message closing, a row stored, the program's connection free again.
 constexpr int kRetryMs = 100;
 
 std::function<bool()>& programReady()
@@ -71,7 +72,12 @@ void WhenFree::tryNow()
         return;
     }
     if (!isFree(m_form)) {
-        if (!m_retry.isActive())
+        // A window under another, or busy, hears when that ends (Form::freed): no need to look.
+        const QList<Form*>& shown = ModalRunner::stack();
+        const bool told = m_form.isBusy() || shown.isEmpty() || shown.last() != &m_form;
+        if (told)
+            m_retry.stop();
+        else if (!m_retry.isActive())
             m_retry.start();
         return;
     }
@@ -79,6 +85,10 @@ void WhenFree::tryNow()
     m_retry.stop();
     try {
         m_work();
+    } catch (const db::ConnectionLost&) {
+        // Done again once the connection is back (the program's readiness waits for that).
+        m_pending = true;
+        m_retry.start();
     } catch (const std::exception& e) {
         qWarning("A window could not bring itself up to date: %s", e.what());
     }

@@ -16,7 +16,8 @@ class Form;
 // reads anew when it is shown.
 //
 // The work runs from the event loop. An error in it is no user's action: it is not shown (the
-// window stays as it was, and the user's next action meets the error if it lasts).
+// window stays as it was, and the user's next action meets the error if it lasts). Work that met
+// a lost connection is done again once the connection is back.
 class WhenFree : public QObject {
     Q_OBJECT
 public:
