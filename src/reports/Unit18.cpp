@@ -173,7 +173,7 @@ void TForm18::ShowReport(SummaryReportForm& form, const QString& title)
         data.open();
         form.QRLabel1->setText(ReportTitle(title, Period()));
         // The preview's caption and the PDF's name: the title without its indent.
-        form.QuickRep1.caption = ReportTitle(title.trimmed(), Period());
+        form.QuickRep1.caption = ReportTitle(title, Period()).trimmed();
         pages.emplace(form.QuickRep1, data);
     }
     // The preview lays the pages out while it shows the first; the query stays open until it closes.

@@ -3,6 +3,10 @@
 #include "base/Unit6.h"
 #include "platform/data/DbError.h"
 
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
 using DataModuleTest = AppTest;
 
 TEST_F(DataModuleTest, ServerDecimalReplacesTheFirstSeparator)
@@ -147,4 +151,17 @@ TEST(Startup, AnUnreachableServerGivesOneMessage)
     EXPECT_EQ(messages.last().icon, ui::Icon::Error);
     delete DataModule6;
     DataModule6 = nullptr;
+}
+
+// Qt's own windows speak the office's language: the print dialog the preview opens, its file
+// choice, the standard buttons.
+TEST(Startup, QtsOwnDialogsSpeakRussian)
+{
+    UseOfficeLocale();  // a second call changes nothing
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"), QStringLiteral("Печать в файл (PDF)"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Сохранить как"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Печать"));
 }

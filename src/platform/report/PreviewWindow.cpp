@@ -99,8 +99,14 @@ PreviewWindow::PreviewWindow(Preparation& preparation, QWidget* parent) : QDialo
     m_preparing = new QTimer(this);
     m_preparing->setInterval(0);
     connect(m_preparing, &QTimer::timeout, this, &PreviewWindow::prepareMore);
-    if (!m_preparation.finished())
-        m_preparing->start();
+    // The others once the first is on the screen, so that nothing stands before it.
+    connect(
+        m_view, &PageView::pagePainted, this,
+        [this] {
+            if (!m_preparation.finished() && !m_preparing->isActive())
+                m_preparing->start();
+        },
+        Qt::QueuedConnection);
     showCounts();
 }
 
