@@ -29,9 +29,12 @@ TEST_F(SummaryWindowTest, TheWindowAsDesigned)
     EXPECT_EQ(Form18->Label1->text(), QString::fromUtf8("с"));
     EXPECT_EQ(Form18->Label2->text(), QString::fromUtf8("по"));
     const std::pair<QPushButton*, const char*> buttons[] = {
-        {Form18->Button4, "Отчет по рабочим"},           {Form18->Button2, "Отчет по продукции"},
-        {Form18->Button1, "Детальный отчет по рабочим"}, {Form18->Button3, "Детальный отчет по продукции"},
-        {Form18->Button6, "Excel (0 из 0)"},             {Form18->Button5, "Выход"},
+        {Form18->Button4, "Отчет по рабочим"},
+        {Form18->Button2, "Отчет по продукции"},
+        {Form18->Button1, "Детальный отчет по рабочим"},
+        {Form18->Button3, "Детальный отчет по продукции"},
+        {Form18->Button6, "Excel (0 из 0)"},
+        {Form18->Button5, "Выход"},
     };
     Form18->layout()->activate();
     EXPECT_GT(Form18->RadioGroup1->geometry().bottom(), 0);
@@ -113,7 +116,8 @@ TEST_F(SummaryWindowTest, ARoleTakesTheReportsAwayForTheRun)
         {LoginRole::FullAccess, {}, TForm18::AllKinds},
         {LoginRole::Viewer, {}, TForm18::AllKinds},
         {LoginRole::Supervisor, {"Button1", "Button2", "Button4", "Button6"}, TForm18::AllKinds},
-        {LoginRole::FinishedProductsViewer, {"Button1", "Button2", "Button4", "Button6", "RadioGroup1"},
+        {LoginRole::FinishedProductsViewer,
+         {"Button1", "Button2", "Button4", "Button6", "RadioGroup1"},
          TForm18::FinishedProducts},
     };
     for (const Case& c : cases) {

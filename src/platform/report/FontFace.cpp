@@ -142,6 +142,7 @@ FaceFacts faceFacts(const QRawFont& face)
         facts.italic = selection & (1 | 512);  // italic or oblique
         facts.bold = selection & 32;
         facts.weightClass = u16(os2, 4);
+        facts.hasWeightClass = true;
         // The family class (1–7 serifs, 8 sans) or, without one, the PANOSE serif style.
         const int familyClass = u16(os2, 30) >> 8;
         const int serifStyle = quint8(os2[33]);
@@ -154,6 +155,14 @@ FaceFacts faceFacts(const QRawFont& face)
         facts.bold = macStyle & 1;
         facts.italic = macStyle & 2;
         facts.weightClass = facts.bold ? 700 : 400;
+    } else {
+        // A face without these tables (Type 1) says it in its style's name.
+        const QString style = face.styleName();
+        facts.italic = style.contains(QLatin1String("Italic"), Qt::CaseInsensitive)
+            || style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive);
+        for (const char* heavy : {"Bold", "Black", "Heavy", "Demi", "Semibold"})
+            facts.bold = facts.bold || style.contains(QLatin1String(heavy), Qt::CaseInsensitive);
+        facts.weightClass = facts.bold ? 700 : 400;
     }
     if (post.size() >= 16) {
         facts.italicAngle = qint32(u32(post, 4)) / 65536.0;
@@ -165,8 +174,8 @@ FaceFacts faceFacts(const QRawFont& face)
 Synthesis synthesisOf(const QFont& asked, const FaceFacts& face)
 {
     Synthesis s;
-    s.bold = asked.weight() >= QFont::Bold && !face.bold && !face.fixedPitch
-        && !qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_BOLD");
+    s.bold = asked.weight() >= QFont::Bold && !face.bold && !face.fixedPitch && face.hasWeightClass
+        && face.weightClass < 700 && !qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_BOLD");
     s.slant =
         asked.style() != QFont::StyleNormal && !face.italic && !qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_ITALIC");
     return s;

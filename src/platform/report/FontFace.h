@@ -22,12 +22,14 @@ struct FaceFacts {
     bool serif = false;
     double italicAngle = 0;  // degrees, negative leaning right
     int weightClass = 400;
-    double capHeight = 0;  // in units of the face's em, 0 when not recorded
+    bool hasWeightClass = false;  // an OS/2 table that records it
+    double capHeight = 0;         // in units of the face's em, 0 when not recorded
 };
 FaceFacts faceFacts(const QRawFont& face);
 
 // What the painter adds to the face to show the font asked for, as Qt's FreeType engine does: a
-// bold where the face is not bold (nor of fixed pitch), a slant where it is upright.
+// bold where the face is not bold, not of fixed pitch and records a weight below bold (a Type 1
+// face records none and gets none), a slant where it is upright.
 struct Synthesis {
     bool bold = false;
     bool slant = false;

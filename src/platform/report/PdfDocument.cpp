@@ -1,9 +1,11 @@
 #include "PdfDocument.h"
 
 #include "FontFace.h"
+#include "GlyphOutline.h"
 
 #include <QHash>
 #include <QMap>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QtEndian>
 #include <cmath>
@@ -44,6 +46,13 @@ void appendNumbers(QByteArray& out, std::initializer_list<double> values)
         appendNumber(out, v);
         out += ' ';
     }
+}
+
+void appendHex8(QByteArray& out, quint32 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += digits[(v >> 4) & 15];
+    out += digits[v & 15];
 }
 
 void appendHex16(QByteArray& out, quint32 v)
@@ -107,7 +116,23 @@ struct EmbeddedFace {
                 result << c;
         return result;
     }
+
+    // A face drawn as outlines (format None: Type 3 fonts of 256 glyphs each): its glyphs in the
+    // order first used; a glyph's place in that order is its font (place / 256) and code.
+    std::vector<quint32> drawn;
+    QHash<quint32, int> placeOf;
+    int placeFor(quint32 glyph)
+    {
+        auto it = placeOf.constFind(glyph);
+        if (it == placeOf.cend()) {
+            it = placeOf.insert(glyph, int(drawn.size()));
+            drawn.push_back(glyph);
+        }
+        return *it;
+    }
 };
+
+constexpr int kCodesPerFont = 256;
 
 // A face as the document's font resource: with the bold or slant the painter adds to it.
 struct PdfFont {
@@ -122,6 +147,18 @@ struct SizedFont {
     PdfFont* pdf = nullptr;
     double size = 0;
 };
+
+// Whether Qt gives the face's outlines (a letter that has one).
+bool drawsOutlines(const QRawFont& raw)
+{
+    if (!raw.isValid())
+        return false;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("H0"));
+    for (quint32 g : glyphs)
+        if (g != 0 && !raw.pathForGlyph(g).isEmpty())
+            return true;
+    return false;
+}
 
 class Fonts {
 public:
@@ -155,9 +192,19 @@ private:
         if (const auto known = m_byFace.constFind(key); known != m_byFace.cend())
             return *known;
         std::unique_ptr<EmbeddedFace> face;
-        if (const OutlineFormat format = outlineFormat(raw); format != OutlineFormat::None) {
+        const OutlineFormat format = outlineFormat(raw);
+        // A face without outlines to embed is drawn from the outlines Qt gives (none: a face of
+        // bitmaps only, which goes to Qt's engine).
+        if (format != OutlineFormat::None || drawsOutlines(raw)) {
             face = std::make_unique<EmbeddedFace>();
             face->face = raw;
+            if (format == OutlineFormat::None) {
+                // Its outlines as the face has them: without a bold or slant the painter adds for
+                // the font that asked first (the document adds its own).
+                QFont plain(raw.familyName());
+                plain.setStyleName(raw.styleName());
+                face->face = QRawFont::fromFont(plain);
+            }
             face->face.setPixelSize(1000);
             face->format = format;
             face->facts = faceFacts(raw);
@@ -299,14 +346,12 @@ private:
             m_textFont = nullptr;
         }
         const Synthesis synthesis = font->pdf->synthesis;
+        const bool drawn = font->pdf->face->format == OutlineFormat::None;
         if (font != m_textFont) {
             m_textFont = font;
-            m_out += '/';
-            m_out += font->pdf->resourceName;
-            m_out += ' ';
-            appendNumber(m_out, font->size);
-            m_out += " Tf\n";
-            if (synthesis.bold) {
+            if (!drawn)
+                setFont(font->pdf->resourceName, font->size);
+            if (synthesis.bold && !drawn) {
                 // As the painter emboldens a face: its outline a 24th of the size wider.
                 appendNumber(m_out, font->size / 24);
                 m_out += " w 2 Tr\n";
@@ -324,11 +369,42 @@ private:
         m_out += synthesis.slant ? QByteArray::number(kSyntheticSlant) : QByteArray("0");
         m_out += " 1 ";
         appendNumbers(m_out, {left, baseline});
-        m_out += "Tm <";
+        m_out += "Tm\n";
+        if (drawn) {
+            // One byte a glyph, in runs of the font that holds it; each run goes on where the last
+            // ended.
+            int shownFont = -1;
+            for (quint32 g : glyphs) {
+                const int place = face.placeFor(g);
+                if (place / kCodesPerFont != shownFont) {
+                    if (shownFont >= 0)
+                        m_out += "> Tj\n";
+                    shownFont = place / kCodesPerFont;
+                    setFont(font->pdf->resourceName + 'c' + QByteArray::number(shownFont), font->size);
+                    m_out += '<';
+                }
+                appendHex8(m_out, place % kCodesPerFont);
+            }
+            if (shownFont >= 0)
+                m_out += "> Tj\n";
+            // The next text names its font again.
+            m_textFont = nullptr;
+            return true;
+        }
+        m_out += '<';
         for (quint32 g : glyphs)
             appendHex16(m_out, g);
         m_out += "> Tj\n";
         return true;
+    }
+
+    void setFont(const QByteArray& resource, double size)
+    {
+        m_out += '/';
+        m_out += resource;
+        m_out += ' ';
+        appendNumber(m_out, size);
+        m_out += " Tf\n";
     }
 
     void endText()
@@ -506,6 +582,68 @@ QByteArray descriptor(const PdfFont& font, const QByteArray& name, int fontFile)
     return out;
 }
 
+// A face drawn as outlines: Type 3 fonts of 256 glyphs each, each glyph a procedure that fills
+// its outline (and strokes it where the painter adds a bold); their resources' entries.
+QByteArray drawnFonts(Document& doc, const PdfFont& font, const QByteArray& name)
+{
+    const EmbeddedFace& face = *font.face;
+    const double stroke = font.synthesis.bold ? 1000.0 / 24 : 0;
+    const int descriptorObject = doc.reserve();
+    doc.object(descriptorObject, descriptor(font, name, 0));
+    QByteArray resources;
+    for (int first = 0, part = 0; first < int(face.drawn.size()); first += kCodesPerFont, ++part) {
+        const int count = std::min<int>(kCodesPerFont, int(face.drawn.size()) - first);
+        const QList<quint32> glyphs(face.drawn.begin() + first, face.drawn.begin() + first + count);
+        const QList<QPointF> advances = face.face.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        QByteArray procedures, names, widthList;
+        QByteArray characters;
+        int mapped = 0;
+        QRectF bounds;
+        for (int code = 0; code < count; ++code) {
+            QRectF box;
+            const int procedure = doc.reserve();
+            doc.stream(procedure,
+                       glyphProcedure(face.face.pathForGlyph(glyphs[code]), advances.value(code).x(), stroke, &box));
+            bounds = bounds.united(box);
+            const QByteArray glyphName = "g" + QByteArray::number(code);
+            procedures += '/' + glyphName + ' ' + ref(procedure) + ' ';
+            names += '/' + glyphName + ' ';
+            appendNumber(widthList, advances.value(code).x());
+            widthList += ' ';
+            const char32_t character = face.unicodeOf[glyphs[code]];
+            if (character == EmbeddedFace::kNoCharacter)
+                continue;
+            characters += '<';
+            appendHex8(characters, quint32(code));
+            characters += "> <";
+            for (const QChar c : QString::fromUcs4(&character, 1))
+                appendHex16(characters, c.unicode());
+            characters += ">\n";
+            ++mapped;
+        }
+        const QByteArray unicode =
+            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+            "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
+            + QByteArray::number(mapped) + " beginbfchar\n" + characters
+            + "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+        const int toUnicodeObject = doc.reserve();
+        doc.stream(toUnicodeObject, unicode);
+        QByteArray box;
+        appendNumbers(box, {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()});
+        const int type3 = doc.reserve();
+        doc.object(type3,
+                   "<< /Type /Font /Subtype /Type3 /Name /" + name + " /FontBBox [" + box.trimmed()
+                       + "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " + procedures
+                       + ">> /Encoding << /Type /Encoding /Differences [0 " + names + "] >> /FirstChar 0 /LastChar "
+                       + QByteArray::number(count - 1) + " /Widths [" + widthList.trimmed() + "] /FontDescriptor "
+                       + ref(descriptorObject) + " /ToUnicode " + ref(toUnicodeObject) + " /Resources << >> >>");
+        resources += '/' + font.resourceName + 'c' + QByteArray::number(part) + ' ' + ref(type3) + ' ';
+    }
+    return resources;
+}
+
 }  // namespace
 
 std::optional<QByteArray> pdfDocument(const PreparedReport& report)
@@ -527,6 +665,10 @@ std::optional<QByteArray> pdfDocument(const PreparedReport& report)
 
     std::vector<QByteArray> programs;
     for (const auto& face : fonts.faces()) {
+        if (face->format == OutlineFormat::None) {
+            programs.emplace_back();  // drawn as outlines
+            continue;
+        }
         QByteArray file = subsetFont(face->face, face->format, face->used(), face->characters());
         // A CFF font goes into the document as its bare CFF program.
         if (face->format == OutlineFormat::Cff && !file.isEmpty())
@@ -560,6 +702,8 @@ std::optional<QByteArray> pdfDocument(const PreparedReport& report)
     QHash<const EmbeddedFace*, FaceObjects> faceObjects;
     for (size_t i = 0; i < fonts.faces().size(); ++i) {
         const EmbeddedFace& face = *fonts.faces()[i];
+        if (face.format == OutlineFormat::None)
+            continue;
         FaceObjects objects{doc.reserve(), doc.reserve(), widths(face)};
         if (face.format == OutlineFormat::TrueType)
             doc.stream(objects.program, programs[i], " /Length1 " + QByteArray::number(programs[i].size()));
@@ -572,8 +716,12 @@ std::optional<QByteArray> pdfDocument(const PreparedReport& report)
     QByteArray fontResources;
     for (size_t i = 0; i < fonts.pdfFonts().size(); ++i) {
         const PdfFont& font = *fonts.pdfFonts()[i];
-        const FaceObjects& objects = faceObjects[font.face];
         const QByteArray name = fontName(font, int(i));
+        if (font.face->format == OutlineFormat::None) {
+            fontResources += drawnFonts(doc, font, name);
+            continue;
+        }
+        const FaceObjects& objects = faceObjects[font.face];
         const bool trueType = font.face->format == OutlineFormat::TrueType;
         const int type0 = doc.reserve();
         const int cidFont = doc.reserve();

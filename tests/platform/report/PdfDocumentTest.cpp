@@ -1,3 +1,4 @@
+#include "PdfReader.h"
 #include "ReportFixture.h"
 #include "TestFaces.h"
 #include "platform/report/FontFace.h"
@@ -38,6 +39,8 @@ struct FaceCase {
 const FaceCase kFaces[] = {
     {"TrueType", test_faces::kTrueTypeFile, "Tabel TrueType", report::OutlineFormat::TrueType, "/Length1"},
     {"CFF", test_faces::kCffFile, "Tabel CFF", report::OutlineFormat::Cff, "/Subtype /CIDFontType0C"},
+    // Neither: drawn from its outlines.
+    {"Type 1", test_faces::kType1File, "Tabel Type1", report::OutlineFormat::None, "/Subtype /Type3"},
 };
 
 // One A4 page: texts left, right and centred in 40 mm boxes, one bold, a grey ground, lines.
@@ -150,9 +153,12 @@ class PdfDocumentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        for (const FaceCase& face : kFaces)
-            ASSERT_EQ(test_faces::registerFace(face.file, face.family), face.family)
-                << face.file << " (installed by scripts/setup)";
+        for (const FaceCase& face : kFaces) {
+            const QString family = face.format == report::OutlineFormat::None
+                ? test_faces::registerType1Face()
+                : test_faces::registerFace(face.file, face.family);
+            ASSERT_EQ(family, face.family) << face.file << " (installed by scripts/setup)";
+        }
     }
 
     QString write(const report::PreparedReport& pages, const QString& name = "page.pdf")
@@ -241,6 +247,8 @@ TEST_F(PdfDocumentTest, GroundsAndLinesAreWhereTheyWere)
 TEST_F(PdfDocumentTest, AFaceKeepsOnlyTheGlyphsUsed)
 {
     for (const FaceCase& face : kFaces) {
+        if (face.format == report::OutlineFormat::None)
+            continue;
         SCOPED_TRACE(face.what);
         const QRawFont font = QRawFont::fromFont(QFont(face.family, 10));
         ASSERT_TRUE(font.isValid());
@@ -291,14 +299,18 @@ TEST_F(PdfDocumentTest, BoldAndItalicAsThePainterDrawsThem)
         bool bold;
         bool italic;
         bool slanted;  // the ink leans
+        bool bolder;   // the ink is wider than the plain face's
         int flags;     // of Italic and ForceBold
     } const cases[] = {
-        {"Liberation Sans", false, true, true, Italic},  // a face of its own
-        {"Tabel TrueType", false, true, true, Italic},   // a slant the painter adds
-        {"Tabel CFF", false, true, true, Italic},
-        {"Tabel TrueType", true, false, false, ForceBold},
-        {"Tabel CFF", true, true, true, Italic | ForceBold},
-        {"Tabel TrueType", false, false, false, 0},
+        {"Liberation Sans", false, true, true, false, Italic},  // a face of its own
+        {"Tabel TrueType", false, true, true, false, Italic},   // a slant the painter adds
+        {"Tabel CFF", false, true, true, false, Italic},
+        {"Tabel TrueType", true, false, false, true, ForceBold},  // a bold the painter adds
+        {"Tabel CFF", true, true, true, true, Italic | ForceBold},
+        {"Tabel TrueType", false, false, false, false, 0},
+        // A Type 1 face records no weight: the painter slants it but adds no bold.
+        {"Tabel Type1", true, true, true, false, Italic},
+        {"Tabel Type1", false, false, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 bold %2 italic %3").arg(c.family).arg(c.bold).arg(c.italic).toStdString());
@@ -326,8 +338,11 @@ TEST_F(PdfDocumentTest, BoldAndItalicAsThePainterDrawsThem)
         // edges of a stroke a little differently).
         const double bolder = double(pdf.pixels) / plain.pixels;
         EXPECT_NEAR(bolder, double(painted.pixels) / paintedPlain.pixels, 0.25);
-        if (c.bold)
+        if (c.bolder) {
             EXPECT_GT(bolder, 1.2);
+        } else {
+            EXPECT_LT(bolder, 1.1);
+        }
 
         const QList<Descriptor> descriptors = descriptorsOf(bytesOf(path));
         ASSERT_EQ(descriptors.size(), 1);
@@ -338,4 +353,27 @@ TEST_F(PdfDocumentTest, BoldAndItalicAsThePainterDrawsThem)
             EXPECT_EQ(descriptors[0].italicAngle, 0);
         }
     }
+}
+
+// A face drawn from its outlines takes 256 glyphs a font: the 257th goes on in a second font, and
+// the text still reads back whole.
+TEST_F(PdfDocumentTest, MoreThan256GlyphsOfAFaceDrawnFromItsOutlines)
+{
+    const QRawFont face = QRawFont::fromFont(QFont("Tabel Type1", 10));
+    QString text;
+    for (char32_t c = 0x21; c < 0x500 && text.size() < 300; ++c)
+        if (QChar::isPrint(c) && face.supportsCharacter(c) && c != U'\u00AD')
+            text += QChar(c);
+    ASSERT_EQ(text.size(), 300);
+    report::Report r("Буквы");
+    r.font = QFont("Tabel Type1", 8);
+    r.title().height = 60;
+    for (int line = 0; line < 6; ++line)
+        r.title().addLabel(QStringLiteral("line%1").arg(line), text.mid(line * 50, 50), {0, line * 8.0, 190, 6});
+    const QString path = write(r.prepare(MemoryRows({})));
+    const QByteArray bytes = bytesOf(path);
+    EXPECT_EQ(bytes.count("/Subtype /Type3"), 2);
+    const PdfContents pdf = readPdf(path);
+    ASSERT_TRUE(pdf.loaded);
+    EXPECT_EQ(pdf.pageTexts[0], spaceless(text));
 }

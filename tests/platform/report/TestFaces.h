@@ -13,9 +13,10 @@
 // italic: asked for them, the painter adds its own.
 namespace test_faces {
 
-// TrueType outlines (fonts-liberation2) and CFF outlines (fonts-urw-base35).
+// TrueType outlines (fonts-liberation2), CFF outlines and a Type 1 font (fonts-urw-base35).
 inline const char* const kTrueTypeFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 inline const char* const kCffFile = "/usr/share/fonts/opentype/urw-base35/C059-Roman.otf";
+inline const char* const kType1File = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
 
 // A name table of format 0 naming the family, its style "Regular", the full and PostScript names.
 inline QByteArray nameTable(const QString& family)
@@ -79,6 +80,20 @@ inline QString registerFace(const QString& path, const QString& family)
     hb_face_destroy(face);
     hb_blob_destroy(blob);
     const int id = QFontDatabase::addApplicationFontFromData(font);
+    return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family) ? family : QString();
+}
+
+// The Type 1 Nimbus Sans registered as "Tabel Type1": its names are text in the font's clear
+// part, replaced by names of the same length so that nothing after them moves.
+inline QString registerType1Face()
+{
+    QFile file(kType1File);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = file.readAll();
+    data.replace("Nimbus Sans", "Tabel Type1").replace("NimbusSans", "TabelType1");
+    const int id = QFontDatabase::addApplicationFontFromData(data);
+    const QString family = QStringLiteral("Tabel Type1");
     return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family) ? family : QString();
 }
 
