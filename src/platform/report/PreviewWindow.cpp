@@ -254,9 +254,16 @@ QString PreviewWindow::offeredPath() const
     return QDir(defaultFolder()).filePath(pdfFileName(m_preparation.sofar().documentTitle()));
 }
 
-void PreviewWindow::showError(const QString& text)
+bool PreviewWindow::output(const std::function<void()>& work)
 {
-    ui::showError(text);
+    try {
+        ui::HourGlass wait;
+        work();
+        return true;
+    } catch (const ReportError& e) {
+        ui::showError(e.text());
+        return false;
+    }
 }
 
 void PreviewWindow::savePdf()
@@ -267,14 +274,8 @@ void PreviewWindow::savePdf()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     finishPreparation();
-    try {
-        ui::HourGlass wait;
-        writePdf(m_preparation.sofar(), path);
-    } catch (const ReportError& e) {
-        showError(e.text());
-        return;
-    }
-    g_lastFolder = QFileInfo(path).absolutePath();
+    if (output([&] { writePdf(m_preparation.sofar(), path); }))
+        g_lastFolder = QFileInfo(path).absolutePath();
 }
 
 void PreviewWindow::setUpForDialog(QPrinter& printer) const
@@ -296,14 +297,7 @@ void PreviewWindow::printReport()
     dialog.setMinMax(1, m_preparation.pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    try {
-        ui::HourGlass wait;
-        print(m_preparation.sofar(), printer);
-    } catch (const ReportError& e) {
-        showError(e.text());
-        return;
-    }
-    if (printer.outputFormat() == QPrinter::PdfFormat)
+    if (output([&] { print(m_preparation.sofar(), printer); }) && printer.outputFormat() == QPrinter::PdfFormat)
         g_lastFolder = QFileInfo(printer.outputFileName()).absolutePath();
 }
 

@@ -76,7 +76,8 @@ private:
     void finishPreparation();
     void showCounts();
     void goTo(int index);
-    void showError(const QString& text);
+    // Writes or prints under the hourglass; a file or printer that refuses is said. False then.
+    bool output(const std::function<void()>& work);
 
     Preparation& m_preparation;
     PageView* m_view = nullptr;
