@@ -69,6 +69,10 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "filling the legacy database…\n");
     fillLegacy(legacy);
 
+    // The program's own connection: the import writes only into the database the program works on.
+    db::Connection program;
+    program.setConnectionString(db.connectionString());
+    program.open();
     MessageRecorder messages;
     LegacyImport legacyImport;
     if (argc > 2)
@@ -82,7 +86,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         messages.answerYes();
         clock.start();
-        const bool replaced = legacyImport.Execute();
+        const bool replaced = legacyImport.Execute(program);
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
         std::fprintf(stderr, "run %d: %.0f ms: %s\n", run + 1, times.back(), qPrintable(messages.last().text));
         if (!replaced)

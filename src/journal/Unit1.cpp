@@ -670,7 +670,7 @@ void TForm1::N12Click()
     });
     // The import's changes are written down under the login of the program that runs it.
     Import.loginRole = DataModule6->SessionRole;
-    if (Import.Execute())
+    if (Import.Execute(DataModule6->ADO_DB))
         ReopenShiftQueries();
 }
 
