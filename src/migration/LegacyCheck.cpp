@@ -5,12 +5,6 @@
 
 namespace {
 
-// Ids the target reserves for the two kinds of hourly work.
-bool isReservedId(qint64 id)
-{
-    return id == 7777 || id == 7778;
-}
-
 QString joined(const QVariantList& parts)
 {
     QStringList texts;
@@ -40,7 +34,7 @@ QStringList keyFieldsOf(const LegacyPair& pair)
 
 QString RowKey(const QString& source, const std::function<QVariant(const char* column)>& valueOf)
 {
-    auto v = valueOf;
+    const auto& v = valueOf;
     if (source == QLatin1String("VID_OPER"))
         return v("vid").toString().toUpper();
     if (source == QLatin1String("IZDEL"))
@@ -69,7 +63,8 @@ QString MonthKey(qint64 year, qint64 month)
     return QStringLiteral("%1-%2").arg(year).arg(month);
 }
 
-LegacyCheck::LegacyCheck(ImportTargetState target) : m_target(std::move(target)) {}
+LegacyCheck::LegacyCheck(ImportTargetState target) : m_target(std::move(target))
+{}
 
 const RowsToWrite& LegacyCheck::toWrite(const QString& table) const
 {
@@ -85,7 +80,7 @@ void LegacyCheck::beginTable(const LegacyPair& pair, const QStringList& columns,
     m_fieldColumns = fieldColumns;
     m_keyOwners.clear();
     m_pending.clear();
-    m_largestKeptId = 0;
+    m_largestLegacyId = 0;
     m_refused.addTable(pair.source, columns, pair.keepsIds());
     m_toWrite[pair.source] = RowsToWrite();
     for (const KeptRow& kept : m_target.keptRows.value(pair.source))
@@ -127,7 +122,10 @@ void LegacyCheck::checkRow(int rowNumber, const QVector<db::TextValue>& row)
         // The first row under an id stands; rows that name the id name that one.
         if (ids.seen.contains(id)) {
             const QString column = columnOf("id");
-            refuse(rowName, {column + QStringLiteral(": повтор"), column + QStringLiteral(": ") + rowName + QStringLiteral(" — повтор")}, row);
+            refuse(rowName,
+                   {column + QStringLiteral(": повтор"),
+                    column + QStringLiteral(": ") + rowName + QStringLiteral(" — повтор")},
+                   row);
             return;
         }
         ids.seen.insert(id);
@@ -173,7 +171,8 @@ void LegacyCheck::checkRow(int rowNumber, const QVector<db::TextValue>& row)
             }
             const QString head = columns.join(QStringLiteral(", "));
             refuseRow({head + QStringLiteral(": повтор"),
-                       head + QStringLiteral(": ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" — повтор ") + owner});
+                       head + QStringLiteral(": ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" — повтор ")
+                           + owner});
             return;
         }
         m_keyOwners.insert(key, QStringLiteral("записи %1 %2").arg(pair.source, rowName));
@@ -181,8 +180,8 @@ void LegacyCheck::checkRow(int rowNumber, const QVector<db::TextValue>& row)
 
     QStringList literals;
     literals.reserve(values.size());
-    for (const LegacyValue& value : values)
-        literals << value.literal;
+    for (LegacyValue& value : values)
+        literals << std::move(value.literal);
     // A row under an id the target keeps (or 0 or less, which the target keeps) gets a new id
     // once the table's own ids are known.
     if (idField >= 0 && (id <= 0 || kept)) {
@@ -191,7 +190,7 @@ void LegacyCheck::checkRow(int rowNumber, const QVector<db::TextValue>& row)
     }
     if (idField >= 0) {
         ids.written.insert(id, id);
-        m_largestKeptId = std::max(m_largestKeptId, id);
+        m_largestLegacyId = std::max(m_largestLegacyId, id);
     }
     accept(literals, id);
 }
@@ -229,7 +228,8 @@ std::optional<Refusal> LegacyCheck::checkRowItself(const QVector<LegacyValue>& v
         if (!closed.isEmpty())
             return Refusal{columns + QStringLiteral(": месяц закрыт"), columns + QStringLiteral(": ") + closed};
     }
-    if (pair.source == QLatin1String("WORKERS") && !m_target.personIds.contains(id) && m_target.takenNumbers.contains(id))
+    if (pair.source == QLatin1String("WORKERS") && !m_target.personIds.contains(id)
+        && m_target.takenNumbers.contains(id))
         return Refusal{columnOf("id") + QStringLiteral(": номер уже носит другое лицо предприятия"),
                        QStringLiteral("%1: номер %2 уже носит другое лицо предприятия").arg(columnOf("id")).arg(id)};
     return std::nullopt;
@@ -313,8 +313,10 @@ void LegacyCheck::endTable()
     const LegacyPair& pair = *m_pair;
     Ids& ids = m_ids[pair.source];
     const int idField = pair.fieldIndex(QStringLiteral("id"));
-    qint64 next = m_largestKeptId;
-    auto taken = [&](qint64 id) { return isReservedId(id) || ids.seen.contains(id) || keptRowAt(id); };
+    qint64 next = m_largestLegacyId;
+    // The new ids step over every legacy id of the table and every row the target keeps (the
+    // hourly kinds' among them).
+    auto taken = [&](qint64 id) { return ids.seen.contains(id) || keptRowAt(id); };
     for (Pending& row : m_pending) {
         do
             ++next;

@@ -77,8 +77,8 @@ public:
 private:
     // What became of a legacy table's ids.
     struct Ids {
-        QHash<qint64, qint64> written;  // legacy id -> the id it is written or taken under
-        QHash<qint64, QString> refused; // legacy id -> its name in a message
+        QHash<qint64, qint64> written;   // legacy id -> the id it is written or taken under
+        QHash<qint64, QString> refused;  // legacy id -> its name in a message
         QSet<qint64> seen;
     };
     struct Pending {
@@ -108,5 +108,5 @@ private:
     QList<int> m_fieldColumns;
     QHash<QString, QString> m_keyOwners;  // key -> who holds it, for a message
     QList<Pending> m_pending;
-    qint64 m_largestKeptId = 0;
+    qint64 m_largestLegacyId = 0;  // of the rows written under their own ids
 };

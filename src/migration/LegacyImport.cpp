@@ -49,16 +49,18 @@ QString questionText(const DatabaseIdentity& target, const QList<int>& counts, c
         QStringList moves;
         for (const Renumbering& r : check.renumbered())
             moves << QStringLiteral("%1 %2 → %3").arg(r.table).arg(r.legacyId).arg(r.newId);
-        text += QStringLiteral("\nПод номерами записей, которые программа сохраняет, получат новые номера (ссылки на "
-                               "них последуют): %1.")
+        text += QStringLiteral(
+                    "\nПод номерами записей, которые программа сохраняет, получат новые номера (ссылки на "
+                    "них последуют): %1.")
                     .arg(namedRows(moves));
     }
     const RefusedRows& refused = check.refused();
     if (refused.isEmpty())
         return text + QStringLiteral("\nЗаменить данные?");
     return text
-        + QStringLiteral("\nНе могут быть перенесены записей: %1.\n%2\nПеренести остальные записи? Не перенесённые "
-                         "будут сохранены в файл.")
+        + QStringLiteral(
+              "\nНе могут быть перенесены записей: %1.\n%2\nПеренести остальные записи? Не перенесённые "
+              "будут сохранены в файл.")
               .arg(refused.count())
               .arg(refused.summary().join(QLatin1Char('\n')));
 }
@@ -149,8 +151,9 @@ DatabaseIdentity LegacyImport::CheckTarget(db::Connection& programDatabase)
         target = IdentityOf(PGSQL);
         program = IdentityOf(programDatabase);
     } catch (const db::DbError& e) {
-        throw ImportFailure{QStringLiteral("не удалось узнать, в какую базу данных ведёт источник данных «Tabel_PgSQL»"),
-                            e.serverText()};
+        throw ImportFailure{
+            QStringLiteral("не удалось узнать, в какую базу данных ведёт источник данных «Tabel_PgSQL»"),
+            e.serverText()};
     }
     if (!target.isSameAs(program))
         throw ImportFailure{
@@ -216,8 +219,9 @@ ImportTargetState LegacyImport::ReadTarget()
         closed.sql().add(ClosedMonthsSql());
         closed.open();
         for (int row = 0; row < closed.recordCount(); ++row)
-            state.closedMonths.insert(MonthKey(closed.valueAt(row, 0).toLongLong(), closed.valueAt(row, 1).toLongLong()),
-                                      closed.valueAt(row, 2).toString());
+            state.closedMonths.insert(
+                MonthKey(closed.valueAt(row, 0).toLongLong(), closed.valueAt(row, 1).toLongLong()),
+                closed.valueAt(row, 2).toString());
     } catch (const db::DbError& e) {
         throw ImportFailure{QStringLiteral("не удалось прочитать данные программы"), e.serverText()};
     }

@@ -21,13 +21,13 @@ enum class LegacyKind {
 struct LegacyField {
     QString name;  // the same in the legacy table and the target (matched without regard to case)
     LegacyKind kind;
-    bool required = false;        // the target refuses an empty value
-    bool smallInteger = false;    // a 16-bit column
+    bool required = false;             // the target refuses an empty value
+    bool smallInteger = false;         // a 16-bit column
     std::optional<double> least = {};  // the least value the target's checks take
     // Whole numbers: the greatest value its checks take. Numbers: the magnitude its type no longer
     // holds (1e19 for a numeric(19)).
     std::optional<double> most = {};
-    int maxLength = 0;            // texts: characters the column holds
+    int maxLength = 0;  // texts: characters the column holds
     // The legacy table whose ids it names: an imported row follows the row it names (its new id,
     // its refusal). Where the target has a foreign key, the row named must exist.
     QString refersTo = {};

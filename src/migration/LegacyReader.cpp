@@ -96,7 +96,8 @@ void LegacyReader::fail(const db::DbError& error)
         }
     }
     for (const QString& column : columns) {
-        if (column.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 || readsWhole(LegacyColumnSql(m_pair, column)))
+        if (column.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0
+            || readsWhole(LegacyColumnSql(m_pair, column)))
             continue;
         for (qsizetype i = 0; i < ids.size(); ++i) {
             const qint64 id = ids[(i + m_rowsRead) % ids.size()];

@@ -19,9 +19,9 @@ QString LegacyCountSql(const LegacyPair& pair);   // select count(*) as cnt from
 QString LegacySelectSql(const LegacyPair& pair);  // select * from H_TABEL order by id
 // Where a table cannot be read, its parts are read alone to find the row and column that fail:
 // its columns without a row, its ids, each column, each value.
-QString LegacyColumnsSql(const LegacyPair& pair);                                // select * from H_TABEL where 0=1
-QString LegacyIdsSql(const LegacyPair& pair);                                    // select id from H_TABEL order by id
-QString LegacyColumnSql(const LegacyPair& pair, const QString& column);          // select d5 from H_TABEL
+QString LegacyColumnsSql(const LegacyPair& pair);                                  // select * from H_TABEL where 0=1
+QString LegacyIdsSql(const LegacyPair& pair);                                      // select id from H_TABEL order by id
+QString LegacyColumnSql(const LegacyPair& pair, const QString& column);            // select d5 from H_TABEL
 QString LegacyValueSql(const LegacyPair& pair, const QString& column, qint64 id);  // select d5 from H_TABEL where id=3
 
 // The progress of a pair's check and of its writing: "Проверка: H_TABEL: 12 из 340 записей",

@@ -158,7 +158,10 @@ std::optional<Refusal> takeWhole(const QString& t, const LegacyField& field, con
     if (number > most)
         return refusal(column, QStringLiteral("больше ") + QString::number(qint64(most)), t.left(kShownChars));
     value.whole = qint64(number);
-    value.literal = QString::number(value.whole);
+    // A whole number written plainly is its own literal; any other is written anew.
+    const bool plain = shape == Shape::Whole && !t.startsWith(QLatin1Char('+')) && !t.startsWith(QLatin1String("-0"))
+        && (t.size() == 1 || !t.startsWith(QLatin1Char('0')));
+    value.literal = plain ? t : QString::number(value.whole);
     return std::nullopt;
 }
 
@@ -216,7 +219,8 @@ std::optional<Refusal> TakeLegacyValue(const db::TextValue& read, const LegacyFi
 {
     value = LegacyValue();
     if (!read.error.isEmpty())
-        return Refusal{column + QStringLiteral(": не прочитано"), column + QStringLiteral(": не прочитано: ") + read.error};
+        return Refusal{column + QStringLiteral(": не прочитано"),
+                       column + QStringLiteral(": не прочитано: ") + read.error};
     if (read.isNull) {
         if (field.required)
             return Refusal{column + QStringLiteral(": пусто"), column + QStringLiteral(": пусто")};

@@ -36,7 +36,8 @@ int RefusedRows::tableIndex(const QString& table) const
     return -1;
 }
 
-void RefusedRows::add(const QString& table, const QString& rowName, const Refusal& reason, QVector<db::TextValue> values)
+void RefusedRows::add(const QString& table, const QString& rowName, const Refusal& reason,
+                      QVector<db::TextValue> values)
 {
     int index = tableIndex(table);
     if (index < 0) {
@@ -95,7 +96,8 @@ QString RefusedRows::writeWorkbook() const
             if (!headWritten) {
                 if (line > 1)
                     ++line;
-                const QStringList head = QStringList{QStringLiteral("Таблица"), QStringLiteral("Причина")} + table.columns;
+                const QStringList head =
+                    QStringList{QStringLiteral("Таблица"), QStringLiteral("Причина")} + table.columns;
                 for (int c = 0; c < head.size(); ++c)
                     if (ExcelWriteCell(app, 1, c + 1, line, head[c], true, c < 2, true) == -1)
                         return QString();

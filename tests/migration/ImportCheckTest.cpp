@@ -30,31 +30,44 @@ TEST_F(ImportTest, EveryRefusedRowIsCountedByItsReasonAndTheRestImported)
         const char* line;  // the question's line for it
     };
     const Case cases[] = {
-        {record("(103, 1, 10, 20, 5, 0, 9, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)"), "smena — SMENA: больше 4: 1 (id 103)"},
-        {record("(103, 1, 10, 20, 5, 0, 1, '2024-03-05 00:00:00', 1, 0, NULL, 'no', NULL)"), "smena — time: пусто: 1 (id 103)"},
+        {record("(103, 1, 10, 20, 5, 0, 9, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)"),
+         "smena — SMENA: больше 4: 1 (id 103)"},
+        {record("(103, 1, 10, 20, 5, 0, 1, '2024-03-05 00:00:00', 1, 0, NULL, 'no', NULL)"),
+         "smena — time: пусто: 1 (id 103)"},
         {record("(103, 1, 10, 20, 5, 6, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)"),
          "smena — BRAK: больше KOL_VO: 1 (id 103)"},
         {record("(103, 1, 10, 20, 'abc', 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)"),
          "smena — KOL_VO: не число: 1 (id 103)"},
         {record("(103, 1, 10, 20, 5, 0, 1, 'вчера', 1, 0, 8, 'no', NULL)"), "smena — DATA: не дата: 1 (id 103)"},
-        {record("(103, 1, 10, 20, 5, 0, 1, '2024-03-05 00:00:00', -1, 0, 8, 'no', NULL)"), "smena — CENA: меньше 0: 1 (id 103)"},
+        {record("(103, 1, 10, 20, 5, 0, 1, '2024-03-05 00:00:00', -1, 0, 8, 'no', NULL)"),
+         "smena — CENA: меньше 0: 1 (id 103)"},
         {record("(103, 1, 10, 20, 5, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'принято', NULL)"),
          "smena — ok: длиннее 2 знаков: 1 (id 103)"},
-        {record("(103, 99, 10, 20, 5, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)"), "smena — W_ID: нет в WORKERS: 1 (id 103)"},
-        {record("(103, 1, 10, 29, 5, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)"), "smena — O_ID: нет в OPER: 1 (id 103)"},
-        {record("(103, 1, 10, 20, 5, 0, 1, '2024-01-10 00:00:00', 1, 0, 8, 'no', NULL)"), "smena — DATA: месяц закрыт: 1 (id 103)"},
-        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 1, 13, 1, 2024, 8)", "H_TABEL — month: больше 12: 1 (id 3)"},
-        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 5, 3, 1, 2024, -8)", "H_TABEL — d5: меньше 0: 1 (id 3)"},
-        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 5, 3, 1, 2024, '8,5')", "H_TABEL — d5: не число: 1 (id 3)"},
+        {record("(103, 99, 10, 20, 5, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)"),
+         "smena — W_ID: нет в WORKERS: 1 (id 103)"},
+        {record("(103, 1, 10, 29, 5, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)"),
+         "smena — O_ID: нет в OPER: 1 (id 103)"},
+        {record("(103, 1, 10, 20, 5, 0, 1, '2024-01-10 00:00:00', 1, 0, 8, 'no', NULL)"),
+         "smena — DATA: месяц закрыт: 1 (id 103)"},
+        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 1, 13, 1, 2024, 8)",
+         "H_TABEL — month: больше 12: 1 (id 3)"},
+        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 5, 3, 1, 2024, -8)",
+         "H_TABEL — d5: меньше 0: 1 (id 3)"},
+        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 5, 3, 1, 2024, '8,5')",
+         "H_TABEL — d5: не число: 1 (id 3)"},
         {"insert into H_TABEL (id, w_id, month, smena, year, d6) values (3, 1, 3, 1, 2024, 4)",
          "H_TABEL — w_id, month, year, smena: повтор: 1 (id 3)"},
         {"insert into VID_OPER (ID, VID) values (3, 'резка')", "VID_OPER — VID: повтор: 1 (id 3)"},
         {"insert into VID_OPER (ID, VID) values (3, 'ср. сдельная')", "VID_OPER — VID: повтор: 1 (id 3)"},
         {"insert into VID_OPER (ID, VID) values (3, NULL)", "VID_OPER — VID: пусто: 1 (id 3)"},
-        {"insert into IZDEL (ID, MARKA, nom, massa) values (13, 'кр-101', NULL, 1)", "IZDEL — MARKA: повтор: 1 (id 13)"},
-        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 1, 0, 5, 10)", "OPER — VID, NAIMEN, I_ID: повтор: 1 (id 23)"},
-        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 9, 0, 5, 12)", "OPER — VID: нет в VID_OPER: 1 (id 23)"},
-        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 2, 1, -5, 11)", "OPER — CENA: меньше 0: 1 (id 23)"},
+        {"insert into IZDEL (ID, MARKA, nom, massa) values (13, 'кр-101', NULL, 1)",
+         "IZDEL — MARKA: повтор: 1 (id 13)"},
+        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 1, 0, 5, 10)",
+         "OPER — VID, NAIMEN, I_ID: повтор: 1 (id 23)"},
+        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 9, 0, 5, 12)",
+         "OPER — VID: нет в VID_OPER: 1 (id 23)"},
+        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 2, 1, -5, 11)",
+         "OPER — CENA: меньше 0: 1 (id 23)"},
         {"insert into WORKERS (ID, FIO, ADDR) values (6, 'Чужой Ч.Ч.', NULL)",
          "WORKERS — ID: номер уже носит другое лицо предприятия: 1 (id 6)"},
         {"insert into NOMENKL (Nom, marka) values ('Гайка', 'ГАЙКА-ОЧЕНЬ-ДЛИННАЯ-" + QString(120, QChar(0x0413)) + "')",
@@ -78,13 +91,15 @@ TEST_F(ImportTest, EveryRefusedRowIsCountedByItsReasonAndTheRestImported)
         runImport();
         ASSERT_EQ(messages->count(), 2) << messages->texts().join("\n").toStdString();
         const QString question = messages->all().first().text;
-        EXPECT_TRUE(question.contains(QStringLiteral("\nНе могут быть перенесены записей: 1.\n") + QString::fromUtf8(c.line)
-                                      + QStringLiteral("\nПеренести остальные записи? Не перенесённые будут сохранены в файл.")))
+        EXPECT_TRUE(question.contains(
+            QStringLiteral("\nНе могут быть перенесены записей: 1.\n") + QString::fromUtf8(c.line)
+            + QStringLiteral("\nПеренести остальные записи? Не перенесённые будут сохранены в файл.")))
             << question.toStdString();
         EXPECT_EQ(messages->last().icon, ui::Icon::Information);
         ASSERT_EQ(sheets.opened.size(), 1);
         EXPECT_EQ(messages->last().text,
-                  QStringLiteral("Импорт завершён. Перенесено записей: 18.\nНе перенесено записей: 1, они сохранены в файле:\n")
+                  QStringLiteral(
+                      "Импорт завершён. Перенесено записей: 18.\nНе перенесено записей: 1, они сохранены в файле:\n")
                       + sheets.opened.first());
         EXPECT_EQ(contents(), imported);
         legacy->exec(
@@ -139,7 +154,8 @@ TEST_F(ImportTest, TheRowsLeftOutAreInTheirFileAsTheLegacySourceHoldsThem)
     ASSERT_EQ(sheets.opened.size(), 1);
     const QString path = sheets.opened.first();
     EXPECT_TRUE(QFileInfo(path).absolutePath() == QFileInfo(sheets.folder()).absoluteFilePath());
-    EXPECT_TRUE(messages->last().text.endsWith(QStringLiteral("Не перенесено записей: 3, они сохранены в файле:\n") + path));
+    EXPECT_TRUE(
+        messages->last().text.endsWith(QStringLiteral("Не перенесено записей: 3, они сохранены в файле:\n") + path));
 
     const XlsxReader book(path);
     auto line = [&](int row) {
@@ -155,12 +171,13 @@ TEST_F(ImportTest, TheRowsLeftOutAreInTheirFileAsTheLegacySourceHoldsThem)
     QStringList lines;
     for (int row = 1; row <= book.lastRow(); ++row)
         lines << line(row);
-    EXPECT_EQ(lines, (QStringList{"Таблица|Причина|FIO|ID|ADDR",
-                                  "WORKERS|ADDR: длиннее 128 знаков (1000000)|Долгов|17|abababababababababab",
-                                  "",
-                                  "Таблица|Причина|W_ID|I_ID|O_ID|KOL_VO|BRAK|SMENA|DATA|ID|CENA|color|time|ok|vvod",
-                                  "smena|ссылается на отклонённую запись WORKERS 17|17|10|20|5|0|1|2024-03-05 00:00:00|103|1.0|0|8|no",
-                                  "smena|KOL_VO: 'abc' не число|1|10|20|abc|0|1|2024-03-05 00:00:00|104|12.5|0|8|no|2024-03-06 10:00:00"}));
+    EXPECT_EQ(
+        lines,
+        (QStringList{
+            "Таблица|Причина|FIO|ID|ADDR", "WORKERS|ADDR: длиннее 128 знаков (1000000)|Долгов|17|abababababababababab",
+            "", "Таблица|Причина|W_ID|I_ID|O_ID|KOL_VO|BRAK|SMENA|DATA|ID|CENA|color|time|ok|vvod",
+            "smena|ссылается на отклонённую запись WORKERS 17|17|10|20|5|0|1|2024-03-05 00:00:00|103|1.0|0|8|no",
+            "smena|KOL_VO: 'abc' не число|1|10|20|abc|0|1|2024-03-05 00:00:00|104|12.5|0|8|no|2024-03-06 10:00:00"}));
     EXPECT_EQ(book.cell(2, 5).text.size(), 32767);
     EXPECT_TRUE(book.cell(2, 5).text.endsWith(QStringLiteral("… (всего 1000000 знаков)")));
     EXPECT_TRUE(book.cell(1, 1).bold);
@@ -189,16 +206,17 @@ TEST_F(ImportTest, RowsUnderTheKeptIdsAreTakenWhenTheSameAndRenumberedOtherwise)
         messages->clear();
         runImport();
         ASSERT_EQ(messages->count(), 2) << messages->texts().join("\n").toStdString();
-        EXPECT_TRUE(messages->all().first().text.contains(
-            QStringLiteral("\nСовпадают с записями, которые программа сохраняет, и берутся как они: VID_OPER 7777, IZDEL "
-                           "7777, OPER 7777.\nПод номерами записей, которые программа сохраняет, получат новые "
-                           "номера (ссылки на них последуют): VID_OPER 7778 → 3, IZDEL 7778 → 13, OPER 7778 → 23.\n")))
+        EXPECT_TRUE(messages->all().first().text.contains(QStringLiteral(
+            "\nСовпадают с записями, которые программа сохраняет, и берутся как они: VID_OPER 7777, IZDEL "
+            "7777, OPER 7777.\nПод номерами записей, которые программа сохраняет, получат новые "
+            "номера (ссылки на них последуют): VID_OPER 7778 → 3, IZDEL 7778 → 13, OPER 7778 → 23.\n")))
             << messages->all().first().text.toStdString();
         EXPECT_EQ(messages->last().text, QStringLiteral("Импорт завершён. Перенесено записей: 23."));
         EXPECT_EQ(table("select id, vid from accounts_dep.vid_oper order by id"),
                   (QStringList{"1|Резка", "2|Покраска", "3|Сварка", "7777|Хоз. работы", "7778|Ср. сдельная"}));
         EXPECT_EQ(table("select id, marka, nom from accounts_dep.izdel where id>12 order by id"),
-                  (QStringList{"13|Втулка|Втулки", "7777|Хоз. работы|Почасовые работы", "7778|Ср. сдельная|Почасовые работы"}));
+                  (QStringList{"13|Втулка|Втулки", "7777|Хоз. работы|Почасовые работы",
+                               "7778|Ср. сдельная|Почасовые работы"}));
         EXPECT_EQ(table("select id, i_id, vid, naimen, cena from accounts_dep.oper where id>22 order by id"),
                   (QStringList{"23|13|3|0|40", "7777|7777|7777|0|NULL", "7778|7778|7778|0|NULL"}));
         EXPECT_EQ(table("select id, i_id, o_id from accounts_dep.smena where id>102 order by id"),
@@ -221,12 +239,13 @@ TEST_F(ImportTest, ATargetThatIsNotTheProgramsDatabaseIsRefused)
     Form1->N12->trigger();
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->last().caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(messages->last().text,
-              QStringLiteral("Импорт не выполнен: источник данных «Tabel_PgSQL» ведёт в базу данных «%1» на сервере "
-                             "«localhost:5432», а программа работает с базой данных «%2» на сервере «localhost:5432».\n"
-                             "Импорт пишет только в базу данных, с которой работает программа: исправьте источник данных "
-                             "«Tabel_PgSQL» или запустите программу на той базе данных.\nДанные не изменены.")
-                  .arg(other.name(), db->name()));
+    EXPECT_EQ(
+        messages->last().text,
+        QStringLiteral("Импорт не выполнен: источник данных «Tabel_PgSQL» ведёт в базу данных «%1» на сервере "
+                       "«localhost:5432», а программа работает с базой данных «%2» на сервере «localhost:5432».\n"
+                       "Импорт пишет только в базу данных, с которой работает программа: исправьте источник данных "
+                       "«Tabel_PgSQL» или запустите программу на той базе данных.\nДанные не изменены.")
+            .arg(other.name(), db->name()));
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(other.lines("select id from accounts_dep.vid_oper order by id"), otherBefore);
     EXPECT_TRUE(progress.isEmpty());
@@ -255,7 +274,8 @@ TEST_F(ImportTest, ALegacyRowThatCannotBeReadIsNamedByIdAndColumn)
         "ADDR from WORKERS_ROWS");
     Form1->N12->trigger();
     ASSERT_EQ(messages->count(), 1);
-    EXPECT_EQ(messages->last().text, QStringLiteral("Импорт не выполнен: таблица WORKERS старой базы, запись id=2, поле "
-                                                    "ADDR.\n[SQLite]integer overflow (1)\nДанные не изменены."));
+    EXPECT_EQ(messages->last().text,
+              QStringLiteral("Импорт не выполнен: таблица WORKERS старой базы, запись id=2, поле "
+                             "ADDR.\n[SQLite]integer overflow (1)\nДанные не изменены."));
     EXPECT_EQ(contents(), before);
 }

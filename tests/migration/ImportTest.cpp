@@ -16,14 +16,14 @@ TEST_F(ImportTest, AsksWithTheLegacyCountsAndNoLeavesEverything)
     const QStringList before = contents();
     runImport(false);
     ASSERT_EQ(messages->count(), 1);
-    EXPECT_EQ(
-        messages->last().text,
-        QStringLiteral("Импорт заменит данные базы данных «%1» на сервере «localhost:5432» данными старой базы «Tabel»: "
-                       "табель, изделия, номенклатуру, расценки, виды операций, рабочих и журнал смен.\n"
-                       "Записей в старой базе: H_TABEL — 2, IZDEL — 3, NOMENKL — 2, OPER — 3, VID_OPER — 2, "
-                       "WORKERS — 3, smena — 3 (всего 18).\n"
-                       "Заменить данные?")
-            .arg(db->name()));
+    EXPECT_EQ(messages->last().text,
+              QStringLiteral(
+                  "Импорт заменит данные базы данных «%1» на сервере «localhost:5432» данными старой базы «Tabel»: "
+                  "табель, изделия, номенклатуру, расценки, виды операций, рабочих и журнал смен.\n"
+                  "Записей в старой базе: H_TABEL — 2, IZDEL — 3, NOMENKL — 2, OPER — 3, VID_OPER — 2, "
+                  "WORKERS — 3, smena — 3 (всего 18).\n"
+                  "Заменить данные?")
+                  .arg(db->name()));
     EXPECT_EQ(messages->last().caption, QStringLiteral("Импорт"));
     EXPECT_EQ(messages->last().buttons, ui::Buttons::YesNo);
     EXPECT_EQ(contents(), before);
@@ -131,9 +131,10 @@ TEST_F(ImportTest, ARowTheServerRefusesAtTheWriteLeavesEverythingAsItWas)
     ASSERT_EQ(messages->count(), 2) << messages->texts().join("\n").toStdString();
     const RecordedMessage& m = messages->last();
     EXPECT_EQ(m.caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(m.text, QStringLiteral("Импорт не выполнен: таблица H_TABEL старой базы, запись id=1.\n"
-                                     "Месяц Март 2024 закрыт (зарплата выплачена): записи этого месяца изменять нельзя.\n"
-                                     "Данные не изменены."));
+    EXPECT_EQ(m.text,
+              QStringLiteral("Импорт не выполнен: таблица H_TABEL старой базы, запись id=1.\n"
+                             "Месяц Март 2024 закрыт (зарплата выплачена): записи этого месяца изменять нельзя.\n"
+                             "Данные не изменены."));
     EXPECT_EQ(contents(), before);
     EXPECT_FALSE(Form1->Import.PGSQL.isOpen());
 }

@@ -48,7 +48,8 @@ TEST(LegacyStatements, ReadingTheLegacyTables)
     EXPECT_EQ(LegacyColumnsSql(LegacyPairOf("WORKERS")), QStringLiteral("select * from WORKERS where 0=1"));
     EXPECT_EQ(LegacyIdsSql(LegacyPairOf("WORKERS")), QStringLiteral("select id from WORKERS order by id"));
     EXPECT_EQ(LegacyColumnSql(LegacyPairOf("WORKERS"), "ADDR"), QStringLiteral("select ADDR from WORKERS"));
-    EXPECT_EQ(LegacyValueSql(LegacyPairOf("WORKERS"), "ADDR", 17), QStringLiteral("select ADDR from WORKERS where id=17"));
+    EXPECT_EQ(LegacyValueSql(LegacyPairOf("WORKERS"), "ADDR", 17),
+              QStringLiteral("select ADDR from WORKERS where id=17"));
 }
 
 TEST(LegacyStatements, WhatOfTheTargetTheRowsAreCheckedAgainst)
@@ -72,10 +73,12 @@ TEST(LegacyStatements, WhatOfTheTargetTheRowsAreCheckedAgainst)
                   "select id from accounts_dep.smena where id<=0 order by id",
               }));
     EXPECT_EQ(PersonIdsSql(), QStringLiteral("select id from accounts_dep.person"));
-    EXPECT_EQ(ClosedMonthsSql(), QStringLiteral("select year, month, accounts_dep.closed_month_message(month, year) as "
-                                                "message from accounts_dep.closed_month"));
-    EXPECT_EQ(TakenNumbersSql(), QStringLiteral("select c.id, c.s_code from cmn_contractor.person c where not exists "
-                                                "(select 1 from accounts_dep.person p where p.id=c.id)"));
+    EXPECT_EQ(ClosedMonthsSql(),
+              QStringLiteral("select year, month, accounts_dep.closed_month_message(month, year) as "
+                             "message from accounts_dep.closed_month"));
+    EXPECT_EQ(TakenNumbersSql(),
+              QStringLiteral("select c.id, c.s_code from cmn_contractor.person c where not exists "
+                             "(select 1 from accounts_dep.person p where p.id=c.id)"));
 }
 
 TEST(LegacyStatements, OldRowsGoDependantsFirstAndTheHourlyRowsStay)
@@ -117,8 +120,8 @@ TEST(LegacyStatements, RowsOfAPairInOneInsert)
 TEST(LegacyStatements, ProductsFindOrMakeTheirGroupFirst)
 {
     RowsToWrite products;
-    products.values = QStringList{"10, 'КР-1', 'Кронштейны', 0.5", "11, 'КР-2', 'Кронштейны', 1", "12, 'Б-1', NULL, NULL",
-                                  "13, 'Б-2', 'Болты', 2"};
+    products.values = QStringList{"10, 'КР-1', 'Кронштейны', 0.5", "11, 'КР-2', 'Кронштейны', 1",
+                                  "12, 'Б-1', NULL, NULL", "13, 'Б-2', 'Болты', 2"};
     products.groups = QStringList{"'Кронштейны'", "'Кронштейны'", "NULL", "'Болты'"};
     EXPECT_EQ(
         BatchStatements(LegacyPairOf("IZDEL"), products, 0, 4),
@@ -140,9 +143,10 @@ TEST(LegacyStatements, WorkersBecomePersonsUnderTheirNumbers)
                            "(2, NULL, NULL)",
                            "insert into accounts_dep.person (id, fio) values (1, 'Белов Д.С.'), (2, NULL) on conflict "
                            "(id) do update set fio=excluded.fio"}));
-    EXPECT_EQ(BatchStatements(LegacyPairOf("WORKERS"), workers, 1, 2).last(),
-              QStringLiteral("insert into accounts_dep.person (id, fio) values (2, NULL) on conflict (id) do update set "
-                             "fio=excluded.fio"));
+    EXPECT_EQ(
+        BatchStatements(LegacyPairOf("WORKERS"), workers, 1, 2).last(),
+        QStringLiteral("insert into accounts_dep.person (id, fio) values (2, NULL) on conflict (id) do update set "
+                       "fio=excluded.fio"));
 }
 
 TEST(LegacyStatements, NormsKindsAndLocks)

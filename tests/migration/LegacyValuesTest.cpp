@@ -35,7 +35,8 @@ TEST(LegacyValues, TakenAsTheirFieldsTakeThemOrRefused)
     using K = LegacyKind;
     const LegacyField whole{.name = "kol_vo", .kind = K::Integer};
     const LegacyField quantity{.name = "kol_vo", .kind = K::Integer, .least = 0};
-    const LegacyField shift{.name = "smena", .kind = K::Integer, .required = true, .smallInteger = true, .least = 1, .most = 4};
+    const LegacyField shift{
+        .name = "smena", .kind = K::Integer, .required = true, .smallInteger = true, .least = 1, .most = 4};
     const LegacyField small{.name = "naimen", .kind = K::Integer, .smallInteger = true};
     const LegacyField price{.name = "cena", .kind = K::Float, .least = 0, .most = 1e19};
     const LegacyField mark{.name = "ok", .kind = K::Text, .maxLength = 2};
@@ -50,6 +51,8 @@ TEST(LegacyValues, TakenAsTheirFieldsTakeThemOrRefused)
         {"12", whole, "12"},
         {"-3", whole, "-3"},
         {"007", whole, "7"},
+        {"+5", whole, "5"},
+        {"-0", whole, "0"},
         {"3.0", whole, "3"},
         {nullptr, whole, "NULL"},
         {"abc", whole, "refused: COL: 'abc' не число"},

@@ -46,8 +46,8 @@ const char* const kLegacyTables[] = {
 // while, and forgets it when they are written so.
 void writeEntry(const QString& section, const QString& key, const QString& value)
 {
-    if (!SQLWritePrivateProfileString(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData(),
-                                      "odbc.ini"))
+    if (!SQLWritePrivateProfileString(section.toUtf8().constData(), key.toUtf8().constData(),
+                                      value.toUtf8().constData(), "odbc.ini"))
         throw std::runtime_error("cannot register the data source " + section.toStdString());
 }
 

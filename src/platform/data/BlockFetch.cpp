@@ -240,8 +240,8 @@ void unbind(SQLHSTMT stmt)
 // The ODBC statement under an executed QODBC select; null for another driver.
 SQLHSTMT statementOf(const QSqlQuery& query)
 {
-    if (!query.isActive() || !query.isSelect() || !query.driver() ||
-        qstrcmp(query.driver()->metaObject()->className(), "QODBCDriver") != 0)
+    if (!query.isActive() || !query.isSelect() || !query.driver()
+        || qstrcmp(query.driver()->metaObject()->className(), "QODBCDriver") != 0)
         return nullptr;
     const QVariant handle = query.result()->handle();
     if (handle.metaType() != QMetaType::fromType<void*>())
