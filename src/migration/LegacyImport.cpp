@@ -103,7 +103,8 @@ bool LegacyImport::Execute(db::Connection& programDatabase)
             return false;
         left = check->refused().count();
         if (left > 0) {
-            leftFile = check->refused().writeWorkbook();
+            ui::HourGlass wait;
+            leftFile = check->refused().writeWorkbook([&](int done) { Report(LeftOutProgressText(done, left)); });
             if (leftFile.isEmpty())
                 throw ImportFailure{QStringLiteral("не перенесённые записи не удалось сохранить в файл"),
                                     QStringLiteral("Без этого файла импорт не начат.")};

@@ -53,6 +53,11 @@ QString ImportProgressText(const LegacyPair& pair, int done, int total)
     return pair.source + QStringLiteral(": %1 из %2 записей").arg(done).arg(total);
 }
 
+QString LeftOutProgressText(int done, int total)
+{
+    return QStringLiteral("Не перенесённые записи: %1 из %2 в файле").arg(done).arg(total);
+}
+
 QString DatabaseIdentitySql()
 {
     return QStringLiteral(

@@ -28,6 +28,8 @@ QString LegacyValueSql(const LegacyPair& pair, const QString& column, qint64 id)
 // "H_TABEL: 12 из 340 записей".
 QString CheckProgressText(const LegacyPair& pair, int done, int total);
 QString ImportProgressText(const LegacyPair& pair, int done, int total);
+// The progress of the file of the rows left out: "Не перенесённые записи: 500 из 1200 в файле".
+QString LeftOutProgressText(int done, int total);
 
 // Which database and server a connection reaches: its name, the server's port and the
 // identifier of the server's cluster, which no other server shares whatever name it is reached by.

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kFirstRowsShown = 5;
+constexpr int kRowsBetweenReports = 500;
 // A cell of a spreadsheet holds at most this many characters.
 constexpr qsizetype kCellChars = 32767;
 
@@ -81,12 +82,13 @@ QStringList RefusedRows::summary() const
     return lines;
 }
 
-QString RefusedRows::writeWorkbook() const
+QString RefusedRows::writeWorkbook(const std::function<void(int done)>& progress) const
 {
     ExcelApp app;
     if (ExcelOpen(app, QString()) == -1)
         return QString();
     int line = 1;
+    int done = 0;
     for (int t = 0; t < m_tables.size(); ++t) {
         bool headWritten = false;
         for (const Row& row : m_rows) {
@@ -111,6 +113,8 @@ QString RefusedRows::writeWorkbook() const
                 if (ExcelWriteCell(app, 1, c + 3, line, cellText(row.values[c]), true, false, false) == -1)
                     return QString();
             ++line;
+            if (++done % kRowsBetweenReports == 0 && progress)
+                progress(done);
         }
     }
     ExcelSetVisible(app, true);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 // The legacy rows the import leaves out: each with its table, its id (or its number in a table
 // without ids), the reason and every column as the legacy source holds it.
@@ -28,8 +29,8 @@ public:
     // table: a bold head "Таблица", "Причина" and the legacy columns, then a line per row with
     // its values as text. The workbook is written into the spreadsheets' folder and opened as
     // every export is. Gives the file, or an empty text when it could not be written (the user
-    // has been told).
-    QString writeWorkbook() const;
+    // has been told). progress is told the rows written now and then.
+    QString writeWorkbook(const std::function<void(int done)>& progress) const;
 
 private:
     struct Table {

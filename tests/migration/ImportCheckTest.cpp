@@ -279,3 +279,20 @@ TEST_F(ImportTest, ALegacyRowThatCannotBeReadIsNamedByIdAndColumn)
                              "ADDR.\n[SQLite]integer overflow (1)\nДанные не изменены."));
     EXPECT_EQ(contents(), before);
 }
+
+// Without the file of the rows left out nothing is imported: they would be known nowhere else.
+TEST_F(ImportTest, WithoutTheFileOfTheRowsLeftOutNothingIsImported)
+{
+    fillLegacyWorkshop();
+    fillProgramData();
+    legacy->exec(record("(103, 1, 10, 20, 5, 0, 9, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)"));
+    const QStringList before = contents();
+    sheet::Application::setOutputFolder(QStringLiteral("/proc/no-such-folder"));
+    runImport();
+    ASSERT_EQ(messages->count(), 3) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(messages->all()[1].text, QStringLiteral("Невозможно открыть Microsoft Excel."));
+    EXPECT_EQ(messages->last().text,
+              QStringLiteral("Импорт не выполнен: не перенесённые записи не удалось сохранить в "
+                             "файл.\nБез этого файла импорт не начат.\nДанные не изменены."));
+    EXPECT_EQ(contents(), before);
+}

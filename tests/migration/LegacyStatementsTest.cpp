@@ -44,6 +44,7 @@ TEST(LegacyStatements, ReadingTheLegacyTables)
     EXPECT_EQ(ImportTargetConnectionString(), QStringLiteral("DSN=Tabel_PgSQL;UID=sys"));
     EXPECT_EQ(ImportProgressText(LegacyPairOf("H_TABEL"), 12, 340), QStringLiteral("H_TABEL: 12 из 340 записей"));
     EXPECT_EQ(CheckProgressText(LegacyPairOf("smena"), 0, 3), QStringLiteral("Проверка: smena: 0 из 3 записей"));
+    EXPECT_EQ(LeftOutProgressText(500, 1200), QStringLiteral("Не перенесённые записи: 500 из 1200 в файле"));
     // A table that cannot be read whole is read in parts to find the row and column that fail.
     EXPECT_EQ(LegacyColumnsSql(LegacyPairOf("WORKERS")), QStringLiteral("select * from WORKERS where 0=1"));
     EXPECT_EQ(LegacyIdsSql(LegacyPairOf("WORKERS")), QStringLiteral("select id from WORKERS order by id"));
