@@ -204,10 +204,8 @@ std::optional<Refusal> LegacyCheck::checkRowItself(const QVector<LegacyValue>& v
         if (!quantity.isNull && !rejects.isNull && rejects.whole > quantity.whole)
             return Refusal{columnOf("brak") + QStringLiteral(": больше ") + columnOf("kol_vo"),
                            QStringLiteral("%1: %2 больше %3 %4")
-                               .arg(columnOf("brak"))
-                               .arg(rejects.whole)
-                               .arg(columnOf("kol_vo"))
-                               .arg(quantity.whole)};
+                               .arg(columnOf("brak"), QString::number(rejects.whole), columnOf("kol_vo"),
+                                    QString::number(quantity.whole))};
     }
     if (!m_target.closedMonths.isEmpty()) {
         // A record or time-sheet row of a closed month is refused as the server refuses it.
@@ -230,8 +228,9 @@ std::optional<Refusal> LegacyCheck::checkRowItself(const QVector<LegacyValue>& v
     }
     if (pair.source == QLatin1String("WORKERS") && !m_target.personIds.contains(id)
         && m_target.takenNumbers.contains(id))
-        return Refusal{columnOf("id") + QStringLiteral(": номер уже носит другое лицо предприятия"),
-                       QStringLiteral("%1: номер %2 уже носит другое лицо предприятия").arg(columnOf("id")).arg(id)};
+        return Refusal{
+            columnOf("id") + QStringLiteral(": номер уже носит другое лицо предприятия"),
+            QStringLiteral("%1: номер %2 уже носит другое лицо предприятия").arg(columnOf("id"), QString::number(id))};
     return std::nullopt;
 }
 
@@ -256,7 +255,7 @@ std::optional<Refusal> LegacyCheck::followReferences(QVector<LegacyValue>& value
         if (field.mustExist && !existsInTarget(field.refersTo, value.whole)) {
             const QString column = m_columns[m_fieldColumns[i]];
             return Refusal{column + QStringLiteral(": нет в ") + field.refersTo,
-                           QStringLiteral("%1: %2 нет в %3").arg(column).arg(value.whole).arg(field.refersTo)};
+                           QStringLiteral("%1: %2 нет в %3").arg(column, QString::number(value.whole), field.refersTo)};
         }
     }
     return std::nullopt;

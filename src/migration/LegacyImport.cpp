@@ -40,8 +40,7 @@ QString questionText(const DatabaseIdentity& target, const QList<int>& counts, c
                        "Импорт заменит данные базы данных «%1» на сервере «%2» данными старой базы «Tabel»: табель, "
                        "изделия, номенклатуру, расценки, виды операций, рабочих и журнал смен.\n"
                        "Записей в старой базе: %3 (всего %4).")
-                       .arg(target.name, target.server, parts.join(QStringLiteral(", ")))
-                       .arg(total);
+                       .arg(target.name, target.server, parts.join(QStringLiteral(", ")), QString::number(total));
     if (!check.takenAsKept().isEmpty())
         text += QStringLiteral("\nСовпадают с записями, которые программа сохраняет, и берутся как они: %1.")
                     .arg(namedRows(check.takenAsKept()));
@@ -61,8 +60,7 @@ QString questionText(const DatabaseIdentity& target, const QList<int>& counts, c
         + QStringLiteral(
               "\nНе могут быть перенесены записей: %1.\n%2\nПеренести остальные записи? Не перенесённые "
               "будут сохранены в файл.")
-              .arg(refused.count())
-              .arg(refused.summary().join(QLatin1Char('\n')));
+              .arg(QString::number(refused.count()), refused.summary().join(QLatin1Char('\n')));
 }
 
 QString rowText(const LegacyPair& pair, qint64 key)

@@ -75,9 +75,8 @@ QStringList RefusedRows::summary() const
         const Table& t = m_tables[g.table];
         const QString more = g.count > g.first.size() ? QStringLiteral(", …") : QString();
         lines << QStringLiteral("%1 — %2: %3 (%4%5%6)")
-                     .arg(t.name, g.kind)
-                     .arg(g.count)
-                     .arg(t.namedById ? QStringLiteral("id ") : QString(), g.first.join(QStringLiteral(", ")), more);
+                     .arg(t.name, g.kind, QString::number(g.count), t.namedById ? QStringLiteral("id ") : QString(),
+                          g.first.join(QStringLiteral(", ")), more);
     }
     return lines;
 }
