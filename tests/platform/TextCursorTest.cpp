@@ -31,18 +31,18 @@ TEST_F(DbTest, EveryValueComesAsTextWithItsWholeLengthCounted)
     EXPECT_FALSE(cursor.next());
 }
 
+// The PostgreSQL driver fetches a result whole when it runs it, so its failing row fails the
+// select itself; another driver fails at the row.
 TEST_F(DbTest, ARowTheServerCannotGiveIsAnError)
 {
-    db::TextCursor cursor(*connection, "select 1 / (2 - n) as q from generate_series(1, 3) n order by n", 100);
-    ASSERT_TRUE(cursor.next());
-    EXPECT_EQ(cursor.row().value(0).text, QStringLiteral("1"));
-    EXPECT_THROW(
-        {
-            while (cursor.next()) {
-            }
-        },
-        db::DbError);
-    EXPECT_THROW(db::TextCursor(*connection, "select * from no_such_table", 100), db::DbError);
+    auto readAll = [&](const char* sql) {
+        db::TextCursor cursor(*connection, sql, 100);
+        while (cursor.next()) {
+        }
+    };
+    EXPECT_THROW(readAll("select 1 / (2 - n) as q from generate_series(1, 3) n order by n"), db::DbError);
+    EXPECT_THROW(readAll("select * from no_such_table"), db::DbError);
+    EXPECT_NO_THROW(readAll("select 1 / (4 - n) as q from generate_series(1, 3) n order by n"));
 }
 
 TEST_F(DbTest, TheServerIsNamedAsTheConnectionNamesIt)
