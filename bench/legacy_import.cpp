@@ -2,8 +2,9 @@
 // production records, 21,600 time-sheet rows, 1,000 products, 5,000 operations, 200 workers.
 // The legacy database is an SQLite file read through the SQLite ODBC driver; the import writes
 // into a database cloned from the schema, as the tests do, never into the workshop (it replaces
-// tables). The import runs twice, the second replacing what the first wrote; the figure is the
-// better run, and every run is logged with the moments each table began (standard error).
+// tables). Every legacy row is read and checked before the question, as in the program. The
+// import runs twice, the second replacing what the first wrote; the figure is the better run,
+// and every run is logged with the moments each table's check and write began (standard error).
 //
 //   build/bench/legacy_import [runs] [rows per insert]     # default 2 runs, 500 rows
 #include "Bench.h"
