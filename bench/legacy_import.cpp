@@ -2,8 +2,9 @@
 // production records, 21,600 time-sheet rows, 1,000 products, 5,000 operations, 200 workers.
 // The legacy database is an SQLite file read through the SQLite ODBC driver; the import writes
 // into a database cloned from the schema, as the tests do, never into the workshop (it replaces
-// tables). The import runs twice, the second replacing what the first wrote; the figure is the
-// better run, and every run is logged with the moments each table began (standard error).
+// tables). Every legacy row is read and checked before the question, as in the program. The
+// import runs twice, the second replacing what the first wrote; the figure is the better run,
+// and every run is logged with the moments each table's check and write began (standard error).
 //
 //   build/bench/legacy_import [runs] [rows per insert]     # default 2 runs, 500 rows
 #include "Bench.h"
@@ -69,6 +70,10 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "filling the legacy database…\n");
     fillLegacy(legacy);
 
+    // The program's own connection: the import writes only into the database the program works on.
+    db::Connection program;
+    program.setConnectionString(db.connectionString());
+    program.open();
     MessageRecorder messages;
     LegacyImport legacyImport;
     if (argc > 2)
@@ -82,7 +87,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         messages.answerYes();
         clock.start();
-        const bool replaced = legacyImport.Execute();
+        const bool replaced = legacyImport.Execute(program);
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
         std::fprintf(stderr, "run %d: %.0f ms: %s\n", run + 1, times.back(), qPrintable(messages.last().text));
         if (!replaced)

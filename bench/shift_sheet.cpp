@@ -1,10 +1,10 @@
 // The shift time sheet ("Табель по времени") on the workshop's month: its three shift tabs
 // opened beside psql running the same three statements; the month's production rebuild
 // ("Перестроить") beside the two references, the loop the window first described and one
-// set-based statement (all rolled back); and "Печать", the month's sheet prepared and written
-// as PDF.
+// set-based statement (all rolled back); and "Печать", the month's sheet in the preview until its
+// first page is painted, then saved from there as PDF ("Сохранить PDF").
 #include "Bench.h"
-#include "PdfPreview.h"
+#include "PreviewStopwatch.h"
 #include "Program.h"
 #include "Rebuilds.h"
 #include "base/Unit6.h"
@@ -66,12 +66,28 @@ int main(int argc, char** argv)
     bench::figure(QStringLiteral("production rebuild of %1 (\"Перестроить\"), stretch").arg(month), rebuild.median,
                   setBased.median, QStringLiteral("set-based"), QStringLiteral("x<=2"));
 
-    // The print: the month's query, its pages prepared and written as PDF.
+    // The print: the button to the preview's first page painted, then "Сохранить PDF".
     QTemporaryDir dir;
-    bench::PdfPreview preview(dir.filePath("tabel.pdf"));
-    const bench::Timing print = bench::measure(7, [] { Form19->Button6->click(); });
-    bench::figure(QStringLiteral("shift time sheet of %1 printed as PDF (%2 pages)").arg(month).arg(preview.pageCount),
-                  print.median, -1, QStringLiteral("-"), QStringLiteral("<1000"));
+    bench::PreviewStopwatch preview(dir.filePath("tabel.pdf"));
+    for (int run = 0; run < 7; ++run) {
+        preview.start();
+        Form19->Button6->click();
+    }
+    const QString what = QStringLiteral("shift time sheet of %1 (%2 pages)").arg(month).arg(preview.pageCount);
+    QString query = Form15->H_Tabel.sql().text();
+    query.replace(QStringLiteral(":mnth"), QString::number(m)).replace(QStringLiteral(":yea"), QString::number(y));
+    bench::figure(what + QStringLiteral(": \"Печать\" to the first page painted"),
+                  bench::PreviewStopwatch::median(preview.firstPageMs), bench::psqlMs(query, 5, 5),
+                  QStringLiteral("psql, its query"), QStringLiteral("<400"));
+    Form15->H_Tabel.param(QStringLiteral("mnth")).setInteger(m);
+    Form15->H_Tabel.param(QStringLiteral("yea")).setInteger(y);
+    Form15->H_Tabel.open();
+    const report::PreparedReport pages = Form15->QuickRep1.prepare(Form15->H_Tabel);
+    Form15->H_Tabel.close();
+    const bench::Timing qt = bench::measure(3, [&] { bench::paintAsQtPdf(pages, dir.filePath("qt.pdf")); });
+    bench::figure(what + QStringLiteral(": \"Сохранить PDF\" to the file written"),
+                  bench::PreviewStopwatch::median(preview.savedMs), qt.median, QStringLiteral("Qt's PDF engine"),
+                  QStringLiteral("<1000"));
     if (!program.messages().isEmpty())
         std::fprintf(stderr, "messages: %s\n", qPrintable(program.messages().join(QStringLiteral(" | "))));
     return 0;

@@ -42,7 +42,7 @@ void runLegacyImport()
 {
     Form1->RunReplacingData([] {
         Import->loginRole = DataModule6->SessionRole;
-        return Import->Execute();
+        return Import->Execute(DataModule6->ADO_DB);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "LegacyImport.h"
 
+#include "LegacyReader.h"
 #include "LegacyStatements.h"
 #include "base/ChangeHistory.h"
 #include "base/Session.h"
@@ -15,17 +16,19 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Импорт");
+// Legacy rows named one by one in the question at most.
+constexpr int kRowsNamed = 10;
 
-QString rowLabel(const LegacyPair& pair, db::Query& source, int row)
+QString namedRows(QStringList names)
 {
-    const int id = source.fieldIndex(QStringLiteral("id"));
-    if (id >= 0 && !db::isNullValue(source.valueAt(row, id)))
-        return QStringLiteral("таблица %1 старой базы, запись id=%2")
-            .arg(pair.source, db::toText(source.valueAt(row, id)));
-    return QStringLiteral("таблица %1 старой базы, запись №%2").arg(pair.source).arg(row + 1);
+    if (names.size() > kRowsNamed) {
+        names = names.first(kRowsNamed);
+        names << QStringLiteral("…");
+    }
+    return names.join(QStringLiteral(", "));
 }
 
-QString questionText(const QList<int>& counts)
+QString questionText(const DatabaseIdentity& target, const QList<int>& counts, const LegacyCheck& check)
 {
     QStringList parts;
     int total = 0;
@@ -33,23 +36,40 @@ QString questionText(const QList<int>& counts)
         parts << QStringLiteral("%1 — %2").arg(LegacyPairs()[i].source).arg(counts[i]);
         total += counts[i];
     }
-    return QStringLiteral(
-               "Импорт заменит данные программы данными старой базы «Tabel»: табель, изделия, номенклатуру, "
-               "расценки, виды операций, рабочих и журнал смен.\n"
-               "Записей в старой базе: %1 (всего %2).\n"
-               "Заменить данные?")
-        .arg(parts.join(QStringLiteral(", ")))
-        .arg(total);
+    QString text = QStringLiteral(
+                       "Импорт заменит данные базы данных «%1» на сервере «%2» данными старой базы «Tabel»: табель, "
+                       "изделия, номенклатуру, расценки, виды операций, рабочих и журнал смен.\n"
+                       "Записей в старой базе: %3 (всего %4).")
+                       .arg(target.name, target.server, parts.join(QStringLiteral(", ")), QString::number(total));
+    if (!check.takenAsKept().isEmpty())
+        text += QStringLiteral("\nСовпадают с записями, которые программа сохраняет, и берутся как они: %1.")
+                    .arg(namedRows(check.takenAsKept()));
+    if (!check.renumbered().isEmpty()) {
+        QStringList moves;
+        for (const Renumbering& r : check.renumbered())
+            moves << QStringLiteral("%1 %2 → %3").arg(r.table).arg(r.legacyId).arg(r.newId);
+        text += QStringLiteral(
+                    "\nПод номерами записей, которые программа сохраняет, получат новые номера (ссылки на "
+                    "них последуют): %1.")
+                    .arg(namedRows(moves));
+    }
+    const RefusedRows& refused = check.refused();
+    if (refused.isEmpty())
+        return text + QStringLiteral("\nЗаменить данные?");
+    return text
+        + QStringLiteral(
+              "\nНе могут быть перенесены записей: %1.\n%2\nПеренести остальные записи? Не перенесённые "
+              "будут сохранены в файл.")
+              .arg(QString::number(refused.count()), refused.summary().join(QLatin1Char('\n')));
+}
+
+QString rowText(const LegacyPair& pair, qint64 key)
+{
+    return pair.keepsIds() ? QStringLiteral("таблица %1 старой базы, запись id=%2").arg(pair.source).arg(key)
+                           : QStringLiteral("таблица %1 старой базы, запись №%2").arg(pair.source).arg(key);
 }
 
 }  // namespace
-
-QString ImportFailure::message() const
-{
-    return QStringLiteral("Импорт не выполнен")
-        + (where.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + where + QLatin1Char('.')) + QLatin1Char('\n')
-        + reason + QStringLiteral("\nДанные не изменены.");
-}
 
 LegacyImport* Import = nullptr;
 
@@ -59,7 +79,7 @@ LegacyImport::LegacyImport()
     PGSQL.setConnectionString(ImportTargetConnectionString());
 }
 
-bool LegacyImport::Execute()
+bool LegacyImport::Execute(db::Connection& programDatabase)
 {
     const auto closeDataSources = qScopeGuard([this] {
         PGSQL.close();
@@ -67,13 +87,30 @@ bool LegacyImport::Execute()
     });
     std::optional<ImportFailure> failure;
     int copied = 0;
+    int left = 0;
+    QString leftFile;
     try {
         OpenDataSources();
+        const DatabaseIdentity target = CheckTarget(programDatabase);
         const QList<int> counts = CountLegacyRows();
-        if (!ui::ask(questionText(counts), kCaption))
+        std::optional<LegacyCheck> check;
+        {
+            ui::HourGlass wait;
+            check.emplace(ReadTarget());
+            CheckLegacyRows(*check, counts);
+        }
+        if (!ui::ask(questionText(target, counts, *check), kCaption))
             return false;
+        left = check->refused().count();
+        if (left > 0) {
+            ui::HourGlass wait;
+            leftFile = check->refused().writeWorkbook([&](int done) { Report(LeftOutProgressText(done, left)); });
+            if (leftFile.isEmpty())
+                throw ImportFailure{QStringLiteral("не перенесённые записи не удалось сохранить в файл"),
+                                    QStringLiteral("Без этого файла импорт не начат.")};
+        }
         ui::HourGlass wait;
-        copied = ReplaceTables();
+        copied = ReplaceTables(*check);
     } catch (const ImportFailure& f) {
         // The transaction has been rolled back by now: the message waits for nobody's lock.
         failure = f;
@@ -82,8 +119,10 @@ bool LegacyImport::Execute()
         ui::showError(failure->message());
         return false;
     }
-    ui::showMessage(QStringLiteral("Импорт завершён. Перенесено записей: %1.").arg(copied), kCaption,
-                    ui::Icon::Information, ui::Buttons::Ok);
+    QString text = QStringLiteral("Импорт завершён. Перенесено записей: %1.").arg(copied);
+    if (left > 0)
+        text += QStringLiteral("\nНе перенесено записей: %1, они сохранены в файле:\n%2").arg(left).arg(leftFile);
+    ui::showMessage(text, kCaption, ui::Icon::Information, ui::Buttons::Ok);
     return true;
 }
 
@@ -104,6 +143,29 @@ void LegacyImport::OpenDataSources()
     }
 }
 
+// The import replaces what its data source leads to: it writes only where the program works.
+DatabaseIdentity LegacyImport::CheckTarget(db::Connection& programDatabase)
+{
+    DatabaseIdentity target;
+    DatabaseIdentity program;
+    try {
+        target = IdentityOf(PGSQL);
+        program = IdentityOf(programDatabase);
+    } catch (const db::DbError& e) {
+        throw ImportFailure{
+            QStringLiteral("не удалось узнать, в какую базу данных ведёт источник данных «Tabel_PgSQL»"),
+            e.serverText()};
+    }
+    if (!target.isSameAs(program))
+        throw ImportFailure{
+            QStringLiteral("источник данных «Tabel_PgSQL» ведёт в базу данных «%1» на сервере «%2», а программа "
+                           "работает с базой данных «%3» на сервере «%4»")
+                .arg(target.name, target.server, program.name, program.server),
+            QStringLiteral("Импорт пишет только в базу данных, с которой работает программа: исправьте источник данных "
+                           "«Tabel_PgSQL» или запустите программу на той базе данных.")};
+    return target;
+}
+
 QList<int> LegacyImport::CountLegacyRows()
 {
     QList<int> counts;
@@ -121,7 +183,73 @@ QList<int> LegacyImport::CountLegacyRows()
     return counts;
 }
 
-int LegacyImport::ReplaceTables()
+ImportTargetState LegacyImport::ReadTarget()
+{
+    ImportTargetState state;
+    try {
+        for (const LegacyPair& pair : LegacyPairs()) {
+            if (!pair.keepsIds())
+                continue;
+            db::Query kept(PGSQL);
+            kept.sql().add(KeptRowsSql(pair));
+            kept.open();
+            QList<KeptRow>& rows = state.keptRows[pair.source];
+            for (int row = 0; row < kept.recordCount(); ++row) {
+                auto valueOf = [&](const char* column) {
+                    return kept.valueAt(row, kept.fieldIndex(QLatin1String(column)));
+                };
+                rows.append({valueOf("id").toLongLong(), RowKey(pair.source, valueOf)});
+            }
+        }
+        db::Query persons(PGSQL);
+        persons.sql().add(PersonIdsSql());
+        persons.open();
+        for (int row = 0; row < persons.recordCount(); ++row)
+            state.personIds.insert(persons.valueAt(row, 0).toLongLong());
+        db::Query taken(PGSQL);
+        taken.sql().add(TakenNumbersSql());
+        taken.open();
+        for (int row = 0; row < taken.recordCount(); ++row) {
+            state.takenNumbers.insert(taken.valueAt(row, 0).toLongLong());
+            bool ok = false;
+            const qint64 code = taken.valueAt(row, 1).toString().toLongLong(&ok);
+            if (ok)
+                state.takenNumbers.insert(code);
+        }
+        db::Query closed(PGSQL);
+        closed.sql().add(ClosedMonthsSql());
+        closed.open();
+        for (int row = 0; row < closed.recordCount(); ++row)
+            state.closedMonths.insert(
+                MonthKey(closed.valueAt(row, 0).toLongLong(), closed.valueAt(row, 1).toLongLong()),
+                closed.valueAt(row, 2).toString());
+    } catch (const db::DbError& e) {
+        throw ImportFailure{QStringLiteral("не удалось прочитать данные программы"), e.serverText()};
+    }
+    return state;
+}
+
+void LegacyImport::CheckLegacyRows(LegacyCheck& check, const QList<int>& counts)
+{
+    for (const QString& source : CheckingOrder()) {
+        const LegacyPair& pair = LegacyPairOf(source);
+        int total = 0;
+        for (int i = 0; i < LegacyPairs().size(); ++i)
+            if (LegacyPairs()[i].source == source)
+                total = counts.value(i);
+        LegacyReader reader(MSA, pair);
+        check.beginTable(pair, reader.columns(), reader.fieldColumns());
+        Report(CheckProgressText(pair, 0, total));
+        while (reader.next()) {
+            check.checkRow(reader.rowNumber(), reader.row());
+            if (reader.rowNumber() % batchRows == 0)
+                Report(CheckProgressText(pair, reader.rowNumber(), total));
+        }
+        check.endTable();
+    }
+}
+
+int LegacyImport::ReplaceTables(const LegacyCheck& check)
 {
     auto transaction = PGSQL.transaction();
     int copied = 0;
@@ -132,7 +260,7 @@ int LegacyImport::ReplaceTables()
         cmd.execute(DeferKindCheckSql());
         ClearTargets();
         for (const LegacyPair& pair : LegacyPairs()) {
-            copied += CopyPair(pair);
+            copied += WritePair(pair, check.toWrite(pair.source));
             if (pair.source == QLatin1String("OPER"))
                 cmd.execute(FirstNormsSql());
             if (pair.source == QLatin1String("VID_OPER"))
@@ -162,64 +290,34 @@ void LegacyImport::ClearTargets()
     }
 }
 
-int LegacyImport::CopyPair(const LegacyPair& pair)
+int LegacyImport::WritePair(const LegacyPair& pair, const RowsToWrite& rows)
 {
-    db::Query source(MSA);
-    QList<int> columns;
-    try {
-        source.sql().add(LegacySelectSql(pair));
-        source.open();
-        for (const LegacyField& f : pair.fields) {
-            const int column = source.fieldIndex(f.name);
-            if (column < 0)
-                throw db::DbError(QStringLiteral("нет поля %1").arg(f.name));
-            columns << column;
-        }
-    } catch (const db::DbError& e) {
-        throw ImportFailure{QStringLiteral("не удалось прочитать таблицу %1 старой базы").arg(pair.source),
-                            e.serverText()};
-    }
-    const int total = source.recordCount();
+    const int total = int(rows.values.size());
     Report(ImportProgressText(pair, 0, total));
     for (int first = 0; first < total; first += batchRows) {
         const int end = std::min(total, first + batchRows);
-        QList<QStringList> rows;
-        rows.reserve(end - first);
-        for (int row = first; row < end; ++row) {
-            QStringList literals;
-            literals.reserve(columns.size());
-            try {
-                for (int i = 0; i < columns.size(); ++i)
-                    literals << LegacyLiteral(source.valueAt(row, columns[i]), pair.fields[i].conversion,
-                                              pair.fields[i].name);
-            } catch (const LegacyValueError& e) {
-                throw ImportFailure{rowLabel(pair, source, row), e.text()};
-            }
-            rows << literals;
-        }
-        WriteBatch(pair, source, first, rows);
+        WriteBatch(pair, rows, first, end);
         Report(ImportProgressText(pair, end, total));
     }
-    source.close();
     return total;
 }
 
 // A batch the server refuses is taken back and its rows written one by one: the first that fails
 // names the legacy row for the message.
-void LegacyImport::WriteBatch(const LegacyPair& pair, db::Query& source, int firstRow, const QList<QStringList>& rows)
+void LegacyImport::WriteBatch(const LegacyPair& pair, const RowsToWrite& rows, int first, int end)
 {
     cmd.execute(BatchSavepointSql());
     try {
-        for (const QString& statement : RowStatements(pair, rows))
+        for (const QString& statement : BatchStatements(pair, rows, first, end))
             cmd.execute(statement);
     } catch (const db::DbError& batchError) {
         cmd.execute(UndoBatchSql());
-        for (int i = 0; i < rows.size(); ++i) {
+        for (int i = first; i < end; ++i) {
             try {
-                for (const QString& statement : RowStatements(pair, {rows[i]}))
+                for (const QString& statement : BatchStatements(pair, rows, i, i + 1))
                     cmd.execute(statement);
             } catch (const db::DbError& e) {
-                throw ImportFailure{rowLabel(pair, source, firstRow + i), e.serverText()};
+                throw ImportFailure{rowText(pair, rows.keys[i]), e.serverText()};
             }
         }
         throw ImportFailure{QStringLiteral("таблица %1 старой базы").arg(pair.source), batchError.serverText()};

@@ -1,12 +1,7 @@
 #include "LegacyStatements.h"
 
 #include "base/ConnectionString.h"
-#include "platform/data/SqlText.h"
-#include "platform/data/Values.h"
-
-#include <QLocale>
-#include <cmath>
-#include <optional>
+#include "base/TimeSheetKeys.h"
 
 QString LegacySourceConnectionString()
 {
@@ -16,105 +11,6 @@ QString LegacySourceConnectionString()
 QString ImportTargetConnectionString()
 {
     return QStringLiteral("DSN=Tabel_PgSQL;UID=") + QLatin1String(kDatabaseUser);
-}
-
-LegacyValueError::LegacyValueError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
-{}
-
-namespace {
-
-bool isWholeNumberType(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString shortestFloat(double v)
-{
-    return QString::number(v, 'f', QLocale::FloatingPointShortest);
-}
-
-QString dateTimeText(const QDateTime& dt)
-{
-    const QString format =
-        dt.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd hh:mm:ss");
-    return dt.toString(format);
-}
-
-// A number of the legacy value: the number itself, or a number written as text (with a point or
-// a comma); nothing for anything else.
-std::optional<double> numberOf(const QVariant& value, int type)
-{
-    if (type == QMetaType::Double || type == QMetaType::Float || isWholeNumberType(type))
-        return value.toDouble();
-    if (type == QMetaType::Bool)
-        return value.toBool() ? 1 : 0;
-    if (type == QMetaType::QString || type == QMetaType::QByteArray) {
-        bool ok = false;
-        const double d = value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (ok)
-            return d;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-QString LegacyLiteral(const QVariant& value, LegacyConversion conversion, const QString& fieldName)
-{
-    if (db::isNullValue(value))
-        return QStringLiteral("NULL");
-    const int type = value.metaType().id();
-    const bool emptyText =
-        (type == QMetaType::QString || type == QMetaType::QByteArray) && value.toString().trimmed().isEmpty();
-    switch (conversion) {
-    case LegacyConversion::Integer:
-    case LegacyConversion::Float: {
-        if (emptyText)
-            return QStringLiteral("NULL");
-        if (conversion == LegacyConversion::Integer && isWholeNumberType(type))
-            return QString::number(value.toLongLong());
-        if (conversion == LegacyConversion::Integer && type == QMetaType::QString) {
-            bool ok = false;
-            const qint64 n = value.toString().trimmed().toLongLong(&ok);
-            if (ok)
-                return QString::number(n);
-        }
-        const std::optional<double> number = numberOf(value, type);
-        if (!number || !std::isfinite(*number))
-            throw LegacyValueError(QStringLiteral("значение «%1» поля %2 — не число").arg(value.toString(), fieldName));
-        if (conversion == LegacyConversion::Integer)
-            return QString::number(qRound64(*number));
-        return shortestFloat(*number);
-    }
-    case LegacyConversion::Text:
-        switch (type) {
-        case QMetaType::QDateTime:
-            return db::sqlQuote(dateTimeText(value.toDateTime()));
-        case QMetaType::QDate:
-            return db::sqlQuote(value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return db::sqlQuote(shortestFloat(value.toDouble()));
-        default:
-            return db::sqlQuote(value.toString());
-        }
-    }
-    return QStringLiteral("NULL");
 }
 
 QString LegacyCountSql(const LegacyPair& pair)
@@ -128,9 +24,75 @@ QString LegacySelectSql(const LegacyPair& pair)
         + (pair.sortedById ? QStringLiteral(" order by id") : QString());
 }
 
+QString LegacyColumnsSql(const LegacyPair& pair)
+{
+    return QStringLiteral("select * from ") + pair.source + QStringLiteral(" where 0=1");
+}
+
+QString LegacyIdsSql(const LegacyPair& pair)
+{
+    return QStringLiteral("select id from ") + pair.source + QStringLiteral(" order by id");
+}
+
+QString LegacyColumnSql(const LegacyPair& pair, const QString& column)
+{
+    return QStringLiteral("select ") + column + QStringLiteral(" from ") + pair.source;
+}
+
+QString LegacyValueSql(const LegacyPair& pair, const QString& column, qint64 id)
+{
+    return LegacyColumnSql(pair, column) + QStringLiteral(" where id=") + QString::number(id);
+}
+
+QString CheckProgressText(const LegacyPair& pair, int done, int total)
+{
+    return QStringLiteral("Проверка: ") + ImportProgressText(pair, done, total);
+}
+
 QString ImportProgressText(const LegacyPair& pair, int done, int total)
 {
     return pair.source + QStringLiteral(": %1 из %2 записей").arg(done).arg(total);
+}
+
+QString LeftOutProgressText(int done, int total)
+{
+    return QStringLiteral("Не перенесённые записи: %1 из %2 в файле").arg(done).arg(total);
+}
+
+QString DatabaseIdentitySql()
+{
+    return QStringLiteral(
+        "select current_database() as name, current_setting('port') as port, "
+        "(select system_identifier::text from pg_control_system()) as cluster");
+}
+
+QString KeptRowsSql(const LegacyPair& pair)
+{
+    QString sql = QStringLiteral("select id");
+    if (!pair.keyColumns.isEmpty())
+        sql += QStringLiteral(", ") + pair.keyColumns;
+    sql += QStringLiteral(" from ") + pair.target + QStringLiteral(" where id<=0");
+    if (!pair.keptRows.isEmpty())
+        sql += QStringLiteral(" or (") + pair.keptRows + QStringLiteral(") is true");
+    return sql + QStringLiteral(" order by id");
+}
+
+QString PersonIdsSql()
+{
+    return QStringLiteral("select id from accounts_dep.person");
+}
+
+QString ClosedMonthsSql()
+{
+    return QStringLiteral(
+        "select year, month, accounts_dep.closed_month_message(month, year) as message from accounts_dep.closed_month");
+}
+
+QString TakenNumbersSql()
+{
+    return QStringLiteral(
+        "select c.id, c.s_code from cmn_contractor.person c where not exists "
+        "(select 1 from accounts_dep.person p where p.id=c.id)");
 }
 
 QString LockTargetsSql()
@@ -166,7 +128,7 @@ QString ClearTargetSql(const QString& target, const QString& keptRows)
     return sql;
 }
 
-QString InsertRowsSql(const LegacyPair& pair, const QList<QStringList>& rows)
+QString InsertRowsSql(const LegacyPair& pair, const QStringList& rows)
 {
     QStringList columns;
     for (const LegacyField& f : pair.fields)
@@ -176,44 +138,25 @@ QString InsertRowsSql(const LegacyPair& pair, const QList<QStringList>& rows)
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0)
             sql += QStringLiteral(", ");
-        sql += QLatin1Char('(') + rows[i].join(QStringLiteral(", ")) + QLatin1Char(')');
+        sql += QLatin1Char('(') + rows[i] + QLatin1Char(')');
     }
     return sql;
 }
 
-namespace {
-
-int fieldPosition(const LegacyPair& pair, const char* name)
-{
-    for (int i = 0; i < pair.fields.size(); ++i)
-        if (pair.fields[i].name == QLatin1String(name))
-            return i;
-    return -1;
-}
-
-}  // namespace
-
-QStringList RowStatements(const LegacyPair& pair, const QList<QStringList>& rows)
+QStringList BatchStatements(const LegacyPair& pair, const RowsToWrite& rows, int first, int end)
 {
     QStringList statements;
-    if (pair.target == QLatin1String("accounts_dep.izdel")) {
-        const int nom = fieldPosition(pair, "nom");
+    if (!rows.groups.isEmpty()) {
         QStringList captions;
-        for (const QStringList& row : rows)
-            if (row[nom] != QLatin1String("NULL") && !captions.contains(row[nom]))
-                captions << row[nom];
+        for (int i = first; i < end; ++i)
+            if (rows.groups[i] != QLatin1String("NULL") && !captions.contains(rows.groups[i]))
+                captions << rows.groups[i];
         if (!captions.isEmpty())
             statements << ProductGroupsSql(captions);
     }
-    statements << InsertRowsSql(pair, rows);
-    if (pair.target == QLatin1String("accounts_dep.workers")) {
-        const int id = fieldPosition(pair, "id");
-        const int fio = fieldPosition(pair, "fio");
-        QList<QStringList> persons;
-        for (const QStringList& row : rows)
-            persons << QStringList{row[id], row[fio]};
-        statements << WorkerPersonsSql(persons);
-    }
+    statements << InsertRowsSql(pair, rows.values.mid(first, end - first));
+    if (!rows.persons.isEmpty())
+        statements << WorkerPersonsSql(rows.persons.mid(first, end - first));
     return statements;
 }
 
@@ -229,11 +172,11 @@ QString ProductGroupsSql(const QStringList& captionLiterals)
                "i.s_caption=v.nom)");
 }
 
-QString WorkerPersonsSql(const QList<QStringList>& idAndName)
+QString WorkerPersonsSql(const QStringList& idAndName)
 {
     QStringList values;
-    for (const QStringList& person : idAndName)
-        values << QLatin1Char('(') + person.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (const QString& person : idAndName)
+        values << QLatin1Char('(') + person + QLatin1Char(')');
     return QStringLiteral("insert into accounts_dep.person (id, fio) values ") + values.join(QStringLiteral(", "))
         + QStringLiteral(" on conflict (id) do update set fio=excluded.fio");
 }
@@ -252,7 +195,9 @@ QString MoveSequenceSql(const QString& sequence, const QString& table, bool step
                "select setval('%1', greatest(coalesce(max(id), 0), (select case when is_called then "
                "last_value else last_value-1 end from %1))+1, false) from %2")
                .arg(sequence, table)
-        + (stepsOverReservedIds ? QStringLiteral(" where id not in (7777, 7778)") : QString());
+        + (stepsOverReservedIds
+               ? QStringLiteral(" where id not in (%1, %2)").arg(kHouseholdWorks).arg(kAveragePiecework)
+               : QString());
 }
 
 QString MovePersonSequenceSql()

@@ -9,6 +9,7 @@
 #include "base/Excel.h"
 #include "base/Unit6.h"
 #include "platform/data/Values.h"
+#include "platform/report/Preparation.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/ExportProgress.h"
 #include "platform/ui/Guard.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <optional>
 
 TForm18* Form18 = nullptr;
 
@@ -73,10 +75,9 @@ void TForm18::BuildLayout()
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);  // sized to its controls
 
-    RadioGroup1 = new ui::RadioGroup(QStringLiteral("Вид продукции"),
-                                     {QStringLiteral("Все"), QStringLiteral("Готовая продукция"),
-                                      QStringLiteral("Заготовки")},
-                                     this);
+    RadioGroup1 = new ui::RadioGroup(
+        QStringLiteral("Вид продукции"),
+        {QStringLiteral("Все"), QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setItemIndex(AllKinds);
     column->addWidget(RadioGroup1);
@@ -164,16 +165,19 @@ void TForm18::ShowReport(SummaryReportForm& form, const QString& title)
     const Busy busy(*this);
     db::Query& data = form.Data();
     const auto closeData = qScopeGuard([&data] { data.close(); });
-    report::PreparedReport pages;
+    std::optional<report::Preparation> pages;
     {
         ui::HourGlass wait;
         SetPeriodParameters(data, Period());
         ApplyProductKind(data);
         data.open();
         form.QRLabel1->setText(ReportTitle(title, Period()));
-        pages = form.QuickRep1.prepare(data);
+        // The preview's caption and the PDF's name: the title without its indent.
+        form.QuickRep1.caption = ReportTitle(title, Period()).trimmed();
+        pages.emplace(form.QuickRep1, data);
     }
-    report::showPreview(pages);
+    // The preview lays the pages out while it shows the first; the query stays open until it closes.
+    report::showPreview(*pages);
 }
 
 void TForm18::Button4Click()

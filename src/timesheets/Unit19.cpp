@@ -4,6 +4,7 @@
 #include "Unit15.h"
 #include "base/Unit6.h"
 #include "platform/data/SqlText.h"
+#include "platform/report/Preparation.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
@@ -18,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 TForm19* Form19 = nullptr;
 
@@ -291,14 +293,17 @@ void TForm19::Button6Click()
     const Busy busy(*this);
     OpenPrintQuery();
     const auto closeQuery = qScopeGuard([] { Form15->H_Tabel.close(); });
-    Form15->QRLabel33->setText(ComboBox1->currentText() + QStringLiteral(" ") + ComboBox2->currentText()
-                               + QStringLiteral(" г."));
-    report::PreparedReport pages;
+    const QString month =
+        ComboBox1->currentText() + QStringLiteral(" ") + ComboBox2->currentText() + QStringLiteral(" г.");
+    Form15->QRLabel33->setText(month);
+    // The preview's caption and the PDF's name.
+    Form15->QuickRep1.caption = QStringLiteral("Табель по времени за ") + month.toLower();
+    std::optional<report::Preparation> pages;
     {
         ui::HourGlass wait;
-        pages = Form15->QuickRep1.prepare(Form15->H_Tabel);
+        pages.emplace(Form15->QuickRep1, Form15->H_Tabel);
     }
-    report::showPreview(pages);
+    report::showPreview(*pages);
 }
 
 void TForm19::Button2Click()

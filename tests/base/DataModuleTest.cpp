@@ -3,6 +3,10 @@
 #include "base/Unit6.h"
 #include "platform/data/DbError.h"
 
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
 using DataModuleTest = AppTest;
 
 TEST_F(DataModuleTest, ServerDecimalReplacesTheFirstSeparator)
@@ -13,10 +17,16 @@ TEST_F(DataModuleTest, ServerDecimalReplacesTheFirstSeparator)
         const char* expected;
     };
     const Case cases[] = {
-        {".", "12,5", "12.5"}, {".", "12.5", "12.5"}, {".", "1,5,2", "1.5,2"}, {".", "7", "7"},
-        {",", "12.5", "12,5"}, {",", "1.5.2", "1,5.2"}, {",", "1,5.2", "1,5.2"},
+        {".", "12,5", "12.5"},
+        {".", "12.5", "12.5"},
+        {".", "1,5,2", "1.5,2"},
+        {".", "7", "7"},
+        {",", "12.5", "12,5"},
+        {",", "1.5.2", "1,5.2"},
+        {",", "1,5.2", "1,5.2"},
         // With no separator recorded the point is used, never nothing.
-        {"", "12,5", "12.5"}, {"", "7", "7"},
+        {"", "12,5", "12.5"},
+        {"", "7", "7"},
     };
     for (const Case& c : cases) {
         DataModule6->DecimalDelim = QString::fromLatin1(c.delim);
@@ -53,8 +63,9 @@ TEST_F(DataModuleTest, CheckExistsShowsTheMessageOnlyForACount)
 TEST_F(DataModuleTest, TheConnectionReadsDatesDayFirstWithoutJit)
 {
     DataModule6->Control.sql().clear();
-    DataModule6->Control.sql().add("select '01.3.2024'::date as d, current_setting('jit') as jit, "
-                                   "current_setting('DateStyle') as style");
+    DataModule6->Control.sql().add(
+        "select '01.3.2024'::date as d, current_setting('jit') as jit, "
+        "current_setting('DateStyle') as style");
     DataModule6->Control.open();
     EXPECT_EQ(DataModule6->Control.field("d").asDate(), QDate(2024, 3, 1));
     EXPECT_EQ(DataModule6->Control.field("jit").asString(), "off");
@@ -68,13 +79,15 @@ TEST_F(DataModuleTest, SharedQueriesRunOnTheSchema)
     db->exec("insert into accounts_dep.person(id, fio) values (12, 'Иванов И.И.')");
     db->exec("insert into accounts_dep.vid_oper(id, vid) values (3, 'Покраска')");
     db->exec("insert into cmn_classifier.item(id, s_caption) values (5, 'Кронштейны')");
-    db->exec("insert into cmn_gds_and_srv.gds_and_srv(id, s_caption, massa, id_class_item) values (34, 'КР-101', 0.5, 5)");
+    db->exec(
+        "insert into cmn_gds_and_srv.gds_and_srv(id, s_caption, massa, id_class_item) values (34, 'КР-101', 0.5, 5)");
     db->exec("insert into accounts_dep.oper(id, i_id, vid, naimen) values (56, 34, 3, 1)");
     db->exec("insert into accounts_dep.norm(o_id, norma, price) values (56, 100, 12.5), (56, 200, 10.25)");
-    db->exec("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, color, ok) values "
-             "('01.03.2024', 1, 12, 34, 56, 10.5, 3, 1, 8, 1003, 'no'), "
-             "('01.03.2024', 2, 12, 34, 56, 10.5, 4, 0, 2, 0, 'ok'), "
-             "('01.03.2024', 1, 12, 34, 56, 10.5, 4, 0, 2, 0, NULL)");
+    db->exec(
+        "insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, color, ok) values "
+        "('01.03.2024', 1, 12, 34, 56, 10.5, 3, 1, 8, 1003, 'no'), "
+        "('01.03.2024', 2, 12, 34, 56, 10.5, 4, 0, 2, 0, 'ok'), "
+        "('01.03.2024', 1, 12, 34, 56, 10.5, 4, 0, 2, 0, NULL)");
     db->exec("insert into accounts_dep.h_tabel(w_id, month, year, smena, d1) values (12, 3, 2024, 1, 8)");
 
     TDataModule6& dm = *DataModule6;
@@ -147,4 +160,18 @@ TEST(Startup, AnUnreachableServerGivesOneMessage)
     EXPECT_EQ(messages.last().icon, ui::Icon::Error);
     delete DataModule6;
     DataModule6 = nullptr;
+}
+
+// Qt's own windows speak the office's language: the print dialog the preview opens, its file
+// choice, the standard buttons.
+TEST(Startup, QtsOwnDialogsSpeakRussian)
+{
+    UseOfficeLocale();  // a second call changes nothing
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"),
+              QStringLiteral("Печать в файл (PDF)"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Сохранить как"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Печать"));
 }

@@ -3,6 +3,7 @@
 #include "AppTest.h"
 #include "LegacySource.h"
 #include "QtPrinters.h"
+#include "SheetCapture.h"
 #include "app/Unit23.h"
 #include "journal/Unit1.h"
 #include "migration/LegacyImport.h"
@@ -130,6 +131,7 @@ protected:
     }
 
     std::unique_ptr<LegacySource> legacy;
+    SheetCapture sheets;  // the file of the rows left out
     QStringList progress;
     bool labelShown = true;         // the progress was in the journal's label, shown
     bool versionCheckWaits = true;  // the version check's timer stood still meanwhile

@@ -1,8 +1,10 @@
 #include "ImportFixture.h"
+#include "base/ClosedMonths.h"
 #include "base/Unit6.h"
 #include "platform/data/DbError.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 // The import from the legacy database, started from the journal's hidden menu item.
@@ -14,18 +16,21 @@ TEST_F(ImportTest, AsksWithTheLegacyCountsAndNoLeavesEverything)
     const QStringList before = contents();
     runImport(false);
     ASSERT_EQ(messages->count(), 1);
-    EXPECT_EQ(
-        messages->last().text,
-        QStringLiteral("Импорт заменит данные программы данными старой базы «Tabel»: табель, изделия, номенклатуру, "
-                       "расценки, виды операций, рабочих и журнал смен.\n"
-                       "Записей в старой базе: H_TABEL — 2, IZDEL — 3, NOMENKL — 2, OPER — 3, VID_OPER — 2, "
-                       "WORKERS — 3, smena — 3 (всего 18).\n"
-                       "Заменить данные?"));
+    EXPECT_EQ(messages->last().text,
+              QStringLiteral(
+                  "Импорт заменит данные базы данных «%1» на сервере «localhost:5432» данными старой базы «Tabel»: "
+                  "табель, изделия, номенклатуру, расценки, виды операций, рабочих и журнал смен.\n"
+                  "Записей в старой базе: H_TABEL — 2, IZDEL — 3, NOMENKL — 2, OPER — 3, VID_OPER — 2, "
+                  "WORKERS — 3, smena — 3 (всего 18).\n"
+                  "Заменить данные?")
+                  .arg(db->name()));
     EXPECT_EQ(messages->last().caption, QStringLiteral("Импорт"));
     EXPECT_EQ(messages->last().buttons, ui::Buttons::YesNo);
     EXPECT_EQ(contents(), before);
-    EXPECT_TRUE(progress.isEmpty());
+    // The rows were checked, none written.
+    EXPECT_EQ(progress.filter(QRegularExpression("^Проверка: ")), progress);
     EXPECT_TRUE(Form1->Label1->isHidden());
+    EXPECT_TRUE(sheets.opened.isEmpty());
 }
 
 TEST_F(ImportTest, EachPairCopiesItsFieldsWithTheLegacyIds)
@@ -70,7 +75,13 @@ TEST_F(ImportTest, EachPairCopiesItsFieldsWithTheLegacyIds)
                            "101|2|10|21|5|0|2|30|3|no|2024-03-05|4|2024-03-05T00:00:00.000",
                            "102|5|11|22|7|0|1|0|0|NULL|2024-03-05|8|NULL"}));
 
-    // The progress, batch by batch, in the order of the pairs, shown in the journal's label.
+    // The progress, batch by batch, in the order of the pairs, shown in the journal's label, after
+    // the check of every table in the order of their references.
+    EXPECT_EQ(progress.first(), QStringLiteral("Проверка: VID_OPER: 0 из 2 записей"));
+    EXPECT_TRUE(progress.contains(QStringLiteral("Проверка: smena: 2 из 3 записей")));
+    EXPECT_EQ(progress.indexOf(QStringLiteral("H_TABEL: 0 из 2 записей")),
+              progress.filter(QRegularExpression("^Проверка: ")).size());
+    progress.removeIf([](const QString& text) { return text.startsWith(QStringLiteral("Проверка")); });
     EXPECT_EQ(progress,
               (QStringList{"H_TABEL: 0 из 2 записей", "H_TABEL: 2 из 2 записей", "IZDEL: 0 из 3 записей",
                            "IZDEL: 2 из 3 записей", "IZDEL: 3 из 3 записей", "NOMENKL: 0 из 2 записей",
@@ -99,71 +110,33 @@ TEST_F(ImportTest, EmptyLegacyTablesEmptyTheTargetsButForTheKeptRows)
     EXPECT_EQ(table("select id from accounts_dep.vid_oper order by id"), (QStringList{"0", "7777", "7778"}));
     EXPECT_EQ(table("select id from accounts_dep.workers"), QStringList{"0"});
     EXPECT_EQ(table("select id from accounts_dep.smena"), QStringList{"0"});
-    EXPECT_EQ(progress.first(), QStringLiteral("H_TABEL: 0 из 0 записей"));
-    EXPECT_EQ(progress.size(), 7);
+    EXPECT_EQ(progress.first(), QStringLiteral("Проверка: VID_OPER: 0 из 0 записей"));
+    EXPECT_EQ(progress[7], QStringLiteral("H_TABEL: 0 из 0 записей"));
+    EXPECT_EQ(progress.size(), 14);
 }
 
-// A legacy row the target refuses, in the middle of the import: every table stays as it was and
-// the message names the legacy table and row.
-TEST_F(ImportTest, ARefusedRowLeavesEverythingAsItWas)
+// Another copy closes the month of the legacy records while the question is open: the server
+// refuses them at the write, the message names the first, and every table stays as it was.
+TEST_F(ImportTest, ARowTheServerRefusesAtTheWriteLeavesEverythingAsItWas)
 {
-    struct Case {
-        const char* legacyRow;
-        const char* where;
-        const char* reasonHas;
-    };
-    const Case cases[] = {
-        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 1, 0, 5, 10)",
-         "таблица OPER старой базы, запись id=23", "oper_vid_naimen_i_id_key"},
-        {"insert into OPER (ID, VID, NAIMEN, CENA, I_ID) values (23, 9, 0, 5, 12)",
-         "таблица OPER старой базы, запись id=23", "вид операции 9 не найден в таблице VID_OPER"},
-        {"insert into IZDEL (ID, MARKA, nom, massa) values (13, 'кр-101', NULL, 1)",
-         "таблица IZDEL старой базы, запись id=13", "gds_and_srv_caption_key"},
-        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
-         "(103, 99, "
-         "10, 20, 1, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)",
-         "таблица smena старой базы, запись id=103", "smena_w_id_fkey"},
-        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
-         "(103, 1, "
-         "10, 20, 1, 0, 1, '2024-03-05 00:00:00', 1, 0, 8, 'принято', NULL)",
-         "таблица smena старой базы, запись id=103", "character(2)"},
-        // Values the program never writes, refused by the schema's checks.
-        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
-         "(103, 1, 10, 20, 5, 6, 1, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)",
-         "таблица smena старой базы, запись id=103", "smena_quantity_check"},
-        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
-         "(103, 1, 10, 20, 5, 0, 1, '2024-03-05 00:00:00', 1, 0, NULL, 'no', NULL)",
-         "таблица smena старой базы, запись id=103", "column \"time\""},
-        {"insert into smena (ID, W_ID, I_ID, O_ID, KOL_VO, BRAK, SMENA, DATA, CENA, color, time, ok, vvod) values "
-         "(103, 1, 10, 20, 5, 0, 9, '2024-03-05 00:00:00', 1, 0, 8, 'no', NULL)",
-         "таблица smena старой базы, запись id=103", "smena_shift_check"},
-        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 1, 13, 1, 2024, 8)",
-         "таблица H_TABEL старой базы, запись id=3", "h_tabel_month_check"},
-        {"insert into H_TABEL (id, w_id, month, smena, year, d5) values (3, 1, 3, 1, 2024, -8)",
-         "таблица H_TABEL старой базы, запись id=3", "h_tabel_hours_check"},
-    };
     fillLegacyWorkshop();
     fillProgramData();
     const QStringList before = contents();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.legacyRow);
-        legacy->exec(QString::fromUtf8(c.legacyRow));
-        Import->batchRows = 2;
-        messages->clear();
-        runImport();
-        ASSERT_EQ(messages->count(), 2);
-        const RecordedMessage& m = messages->last();
-        EXPECT_EQ(m.caption, QStringLiteral("Ошибка"));
-        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Импорт не выполнен: ") + QString::fromUtf8(c.where) + ".\n"))
-            << m.text.toStdString();
-        EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.reasonHas))) << m.text.toStdString();
-        EXPECT_TRUE(m.text.endsWith(QStringLiteral("\nДанные не изменены.")));
-        EXPECT_EQ(contents(), before);
-        EXPECT_FALSE(Import->PGSQL.isOpen());
-        legacy->exec(
-            "delete from OPER where ID=23; delete from IZDEL where ID=13; delete from smena where ID=103; "
-            "delete from H_TABEL where id=3");
-    }
+    Import->batchRows = 2;
+    messages->whileNextIsOpen([this] {
+        db->exec("select set_config('tabel.login_role', 'полный доступ', false)");
+        db->exec(CloseMonthSql(3, 2024, "зарплата выплачена"));
+    });
+    runImport();
+    ASSERT_EQ(messages->count(), 2) << messages->texts().join("\n").toStdString();
+    const RecordedMessage& m = messages->last();
+    EXPECT_EQ(m.caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(m.text,
+              QStringLiteral("Импорт не выполнен: таблица H_TABEL старой базы, запись id=1.\n"
+                             "Месяц Март 2024 закрыт (зарплата выплачена): записи этого месяца изменять нельзя.\n"
+                             "Данные не изменены."));
+    EXPECT_EQ(contents(), before);
+    EXPECT_FALSE(Import->PGSQL.isOpen());
 }
 
 TEST_F(ImportTest, AMissingLegacyTableIsSaidBeforeAnything)

@@ -2,19 +2,9 @@
 #include "migration/LegacyPairs.h"
 #include "migration/LegacyStatements.h"
 
-#include <QDateTime>
 #include <gtest/gtest.h>
 
 // The import's statements as pure functions of the pairs and the legacy rows.
-
-namespace {
-
-QString literal(const QVariant& v, LegacyConversion c)
-{
-    return LegacyLiteral(v, c, QStringLiteral("kol_vo"));
-}
-
-}  // namespace
 
 TEST(LegacyStatements, PairsInTheirOrderWithTheirFields)
 {
@@ -29,54 +19,20 @@ TEST(LegacyStatements, PairsInTheirOrderWithTheirFields)
     EXPECT_FALSE(LegacyPairOf("NOMENKL").sortedById);
     EXPECT_TRUE(LegacyPairOf("smena").keepsIds());
     EXPECT_EQ(LegacyPairOf("H_TABEL").fields.size(), 36);
-}
 
-TEST(LegacyStatements, ValuesAsTheirFieldsTakeThem)
-{
-    using C = LegacyConversion;
-    struct Case {
-        QVariant value;
-        C conversion;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {QVariant(12), C::Integer, "12"},
-        {QVariant(qint64(-3)), C::Integer, "-3"},
-        {QVariant(2.5), C::Integer, "3"},
-        {QVariant(-2.5), C::Integer, "-3"},
-        {QVariant(QStringLiteral(" 40 ")), C::Integer, "40"},
-        {QVariant(QStringLiteral("7,6")), C::Integer, "8"},
-        {QVariant(QStringLiteral("")), C::Integer, "NULL"},
-        {QVariant(QMetaType(QMetaType::Int)), C::Integer, "NULL"},
-        {QVariant(0.1), C::Float, "0.1"},
-        {QVariant(1234567.125), C::Float, "1234567.125"},
-        {QVariant(1e6), C::Float, "1000000"},
-        {QVariant(7), C::Float, "7"},
-        {QVariant(QStringLiteral("2,75")), C::Float, "2.75"},
-        {QVariant(QMetaType(QMetaType::Double)), C::Float, "NULL"},
-        {QVariant(QStringLiteral("ok")), C::Text, "'ok'"},
-        {QVariant(QStringLiteral("д'Артаньян")), C::Text, "'д''Артаньян'"},
-        {QVariant(QStringLiteral("")), C::Text, "''"},
-        {QVariant(8), C::Text, "'8'"},
-        {QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), C::Text, "'2024-03-05 00:00:00'"},
-        {QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 250))), C::Text, "'2024-03-05 14:07:09.250'"},
-        {QVariant(QDate(2024, 12, 1)), C::Text, "'2024-12-01'"},
-        {QVariant(QMetaType(QMetaType::QDateTime)), C::Text, "NULL"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(literal(c.value, c.conversion).toStdString(), c.expected) << c.value.toString().toStdString();
-}
-
-TEST(LegacyStatements, TextThatIsNoNumberIsRefusedWithItsField)
-{
-    try {
-        LegacyLiteral(QVariant(QStringLiteral("abc")), LegacyConversion::Integer, QStringLiteral("kol_vo"));
-        FAIL() << "no error";
-    } catch (const LegacyValueError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("значение «abc» поля kol_vo — не число"));
+    // Every table is checked after the tables its rows name, so a row naming a refused one is
+    // refused with it.
+    QStringList checked;
+    for (const QString& source : CheckingOrder()) {
+        for (const LegacyField& field : LegacyPairOf(source).fields) {
+            if (!field.refersTo.isEmpty()) {
+                EXPECT_TRUE(checked.contains(field.refersTo))
+                    << source.toStdString() << " before " << field.refersTo.toStdString();
+            }
+        }
+        checked << source;
     }
-    EXPECT_THROW(literal(QVariant(QStringLiteral("1.2.3")), LegacyConversion::Float), LegacyValueError);
-    EXPECT_THROW(literal(QVariant(QDate(2024, 1, 1)), LegacyConversion::Integer), LegacyValueError);
+    EXPECT_EQ(checked.size(), LegacyPairs().size());
 }
 
 TEST(LegacyStatements, ReadingTheLegacyTables)
@@ -87,6 +43,43 @@ TEST(LegacyStatements, ReadingTheLegacyTables)
     EXPECT_EQ(LegacySourceConnectionString(), QStringLiteral("DSN=Tabel;PWD=lamprevox"));
     EXPECT_EQ(ImportTargetConnectionString(), QStringLiteral("DSN=Tabel_PgSQL;UID=sys"));
     EXPECT_EQ(ImportProgressText(LegacyPairOf("H_TABEL"), 12, 340), QStringLiteral("H_TABEL: 12 из 340 записей"));
+    EXPECT_EQ(CheckProgressText(LegacyPairOf("smena"), 0, 3), QStringLiteral("Проверка: smena: 0 из 3 записей"));
+    EXPECT_EQ(LeftOutProgressText(500, 1200), QStringLiteral("Не перенесённые записи: 500 из 1200 в файле"));
+    // A table that cannot be read whole is read in parts to find the row and column that fail.
+    EXPECT_EQ(LegacyColumnsSql(LegacyPairOf("WORKERS")), QStringLiteral("select * from WORKERS where 0=1"));
+    EXPECT_EQ(LegacyIdsSql(LegacyPairOf("WORKERS")), QStringLiteral("select id from WORKERS order by id"));
+    EXPECT_EQ(LegacyColumnSql(LegacyPairOf("WORKERS"), "ADDR"), QStringLiteral("select ADDR from WORKERS"));
+    EXPECT_EQ(LegacyValueSql(LegacyPairOf("WORKERS"), "ADDR", 17),
+              QStringLiteral("select ADDR from WORKERS where id=17"));
+}
+
+TEST(LegacyStatements, WhatOfTheTargetTheRowsAreCheckedAgainst)
+{
+    EXPECT_EQ(DatabaseIdentitySql(),
+              QStringLiteral("select current_database() as name, current_setting('port') as port, "
+                             "(select system_identifier::text from pg_control_system()) as cluster"));
+    QStringList kept;
+    for (const LegacyPair& pair : LegacyPairs())
+        if (pair.keepsIds())
+            kept << KeptRowsSql(pair);
+    EXPECT_EQ(kept,
+              (QStringList{
+                  "select id, year, month, w_id, smena, i_type, i_night, id_nom from accounts_dep.h_tabel where id<=0 "
+                  "order by id",
+                  "select id, marka from accounts_dep.izdel where id<=0 or (id in (7777, 7778)) is true order by id",
+                  "select id, vid, naimen, i_id from accounts_dep.oper where id<=0 or (i_id>=7777 and vid>=7777) is "
+                  "true order by id",
+                  "select id, vid from accounts_dep.vid_oper where id<=0 or (id in (7777, 7778)) is true order by id",
+                  "select id from accounts_dep.workers where id<=0 order by id",
+                  "select id from accounts_dep.smena where id<=0 order by id",
+              }));
+    EXPECT_EQ(PersonIdsSql(), QStringLiteral("select id from accounts_dep.person"));
+    EXPECT_EQ(ClosedMonthsSql(),
+              QStringLiteral("select year, month, accounts_dep.closed_month_message(month, year) as "
+                             "message from accounts_dep.closed_month"));
+    EXPECT_EQ(TakenNumbersSql(),
+              QStringLiteral("select c.id, c.s_code from cmn_contractor.person c where not exists "
+                             "(select 1 from accounts_dep.person p where p.id=c.id)"));
 }
 
 TEST(LegacyStatements, OldRowsGoDependantsFirstAndTheHourlyRowsStay)
@@ -113,38 +106,48 @@ TEST(LegacyStatements, OldRowsGoDependantsFirstAndTheHourlyRowsStay)
 
 TEST(LegacyStatements, RowsOfAPairInOneInsert)
 {
-    EXPECT_EQ(InsertRowsSql(LegacyPairOf("OPER"), {{"5", "2", "0", "12", "10"}, {"6", "3", "1", "NULL", "10"}}),
+    EXPECT_EQ(InsertRowsSql(LegacyPairOf("OPER"), {"5, 2, 0, 12, 10", "6, 3, 1, NULL, 10"}),
               QStringLiteral("insert into accounts_dep.oper (id, vid, naimen, cena, i_id) values (5, 2, 0, 12, 10), "
                              "(6, 3, 1, NULL, 10)"));
-    EXPECT_EQ(InsertRowsSql(LegacyPairOf("NOMENKL"), {{"'КР'", "'Кронштейн'"}}),
+    EXPECT_EQ(InsertRowsSql(LegacyPairOf("NOMENKL"), {"'КР', 'Кронштейн'"}),
               QStringLiteral("insert into accounts_dep.nomenkl (marka, nom) values ('КР', 'Кронштейн')"));
-    EXPECT_EQ(RowStatements(LegacyPairOf("smena"), {{"1"}}).size(), 1);
+    RowsToWrite records;
+    records.values = QStringList{"1, 2", "3, 4", "5, 6"};
+    EXPECT_EQ(BatchStatements(LegacyPairOf("smena"), records, 1, 3),
+              QStringList{"insert into accounts_dep.smena (id, w_id, i_id, o_id, kol_vo, brak, smena, cena, color, ok, "
+                          "data, time, vvod) values (3, 4), (5, 6)"});
 }
 
 TEST(LegacyStatements, ProductsFindOrMakeTheirGroupFirst)
 {
-    const QStringList statements = RowStatements(LegacyPairOf("IZDEL"),
-                                                 {{"10", "'КР-1'", "'Кронштейны'", "0.5"},
-                                                  {"11", "'КР-2'", "'Кронштейны'", "1"},
-                                                  {"12", "'Б-1'", "NULL", "NULL"},
-                                                  {"13", "'Б-2'", "'Болты'", "2"}});
+    RowsToWrite products;
+    products.values = QStringList{"10, 'КР-1', 'Кронштейны', 0.5", "11, 'КР-2', 'Кронштейны', 1",
+                                  "12, 'Б-1', NULL, NULL", "13, 'Б-2', 'Болты', 2"};
+    products.groups = QStringList{"'Кронштейны'", "'Кронштейны'", "NULL", "'Болты'"};
     EXPECT_EQ(
-        statements,
+        BatchStatements(LegacyPairOf("IZDEL"), products, 0, 4),
         (QStringList{"insert into cmn_classifier.item (s_caption, b_excluded) select v.nom, 0 from (values "
                      "('Кронштейны'), ('Болты')) as v(nom) where not exists (select 1 from cmn_classifier.item i "
                      "where i.id_level=2 and i.s_caption=v.nom)",
                      "insert into accounts_dep.izdel (id, marka, nom, massa) values (10, 'КР-1', 'Кронштейны', 0.5), "
                      "(11, 'КР-2', 'Кронштейны', 1), (12, 'Б-1', NULL, NULL), (13, 'Б-2', 'Болты', 2)"}));
-    EXPECT_EQ(RowStatements(LegacyPairOf("IZDEL"), {{"12", "'Б-1'", "NULL", "NULL"}}).size(), 1);
+    EXPECT_EQ(BatchStatements(LegacyPairOf("IZDEL"), products, 2, 3).size(), 1);
 }
 
 TEST(LegacyStatements, WorkersBecomePersonsUnderTheirNumbers)
 {
-    EXPECT_EQ(RowStatements(LegacyPairOf("WORKERS"), {{"1", "'Белов Д.С.'", "'Заречная, 4'"}, {"2", "NULL", "NULL"}}),
+    RowsToWrite workers;
+    workers.values = QStringList{"1, 'Белов Д.С.', 'Заречная, 4'", "2, NULL, NULL"};
+    workers.persons = QStringList{"1, 'Белов Д.С.'", "2, NULL"};
+    EXPECT_EQ(BatchStatements(LegacyPairOf("WORKERS"), workers, 0, 2),
               (QStringList{"insert into accounts_dep.workers (id, fio, addr) values (1, 'Белов Д.С.', 'Заречная, 4'), "
                            "(2, NULL, NULL)",
                            "insert into accounts_dep.person (id, fio) values (1, 'Белов Д.С.'), (2, NULL) on conflict "
                            "(id) do update set fio=excluded.fio"}));
+    EXPECT_EQ(
+        BatchStatements(LegacyPairOf("WORKERS"), workers, 1, 2).last(),
+        QStringLiteral("insert into accounts_dep.person (id, fio) values (2, NULL) on conflict (id) do update set "
+                       "fio=excluded.fio"));
 }
 
 TEST(LegacyStatements, NormsKindsAndLocks)

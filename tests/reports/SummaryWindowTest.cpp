@@ -152,6 +152,26 @@ TEST_F(SummaryWindowTest, TheTitleCarriesThePeriodAsChosen)
     EXPECT_EQ(bandsNamed(pages, "QRBand2").first(), "30|40,50");
 }
 
+// The preview is captioned with the report and its period, which also name its PDF: never the
+// report component's own name.
+TEST_F(SummaryWindowTest, ThePreviewCarriesTheReportsCaption)
+{
+    const struct {
+        QPushButton* button;
+        const char* caption;
+    } cases[] = {
+        {Form18->Button4, "Отчет по рабочим за период с 01.03.2024 по 01.04.2024"},
+        {Form18->Button2, "Отчет по продукции за период с 01.03.2024 по 01.04.2024"},
+        {Form18->Button1, "Детальный отчет по рабочим за период с 01.03.2024 по 01.04.2024"},
+        {Form18->Button3, "Детальный отчет по продукции за период с 01.03.2024 по 01.04.2024"},
+    };
+    for (const auto& c : cases) {
+        const report::PreparedReport pages = press(c.button);
+        EXPECT_EQ(pages.caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(pages.documentTitle(), QString::fromUtf8(c.caption));
+    }
+}
+
 TEST_F(SummaryWindowTest, EachReportOfAnEmptyPeriodStillPrintsItsTitleAndFooter)
 {
     struct Case {

@@ -42,6 +42,15 @@ const char* const kLegacyTables[] = {
     "vvod datetime)",
 };
 
+// Through the installer's own calls: the driver manager keeps what it read of the files for a
+// while, and forgets it when they are written so.
+void writeEntry(const QString& section, const QString& key, const QString& value)
+{
+    if (!SQLWritePrivateProfileString(section.toUtf8().constData(), key.toUtf8().constData(),
+                                      value.toUtf8().constData(), "odbc.ini"))
+        throw std::runtime_error("cannot register the data source " + section.toStdString());
+}
+
 }  // namespace
 
 void LegacySource::UseOwnDataSources()
@@ -65,21 +74,12 @@ LegacySource::LegacySource(const QString& targetDatabase)
     static int counter = 0;
     m_path = folder().filePath(QStringLiteral("legacy_%1.db").arg(++counter));
     QFile::remove(m_path);
-    // Through the installer's own calls: the driver manager keeps what it read of the files for
-    // a while, and forgets it when they are written so.
-    const QString entries[][3] = {
-        {"Tabel", "Driver", "SQLite3"},
-        {"Tabel", "Database", m_path},
-        {"Tabel_PgSQL", "Driver", "PostgreSQL Unicode"},
-        {"Tabel_PgSQL", "Servername", "localhost"},
-        {"Tabel_PgSQL", "Port", "5432"},
-        {"Tabel_PgSQL", "Database", targetDatabase},
-        {"Tabel_PgSQL", "Password", kDatabasePassword},
-    };
-    for (const auto& [section, key, value] : entries)
-        if (!SQLWritePrivateProfileString(section.toUtf8().constData(), key.toUtf8().constData(),
-                                          value.toUtf8().constData(), "odbc.ini"))
-            throw std::runtime_error("cannot register the data source " + section.toStdString());
+    writeEntry("Tabel", "Driver", "SQLite3");
+    writeEntry("Tabel", "Database", m_path);
+    writeEntry("Tabel_PgSQL", "Driver", "PostgreSQL Unicode");
+    writeEntry("Tabel_PgSQL", "Port", "5432");
+    writeEntry("Tabel_PgSQL", "Password", kDatabasePassword);
+    setTarget(targetDatabase);
     m_connection.setConnectionString(QStringLiteral("DSN=Tabel"));
     m_connection.open();
     for (const char* table : kLegacyTables)
@@ -90,6 +90,12 @@ LegacySource::~LegacySource()
 {
     m_connection.close();
     QFile::remove(m_path);
+}
+
+void LegacySource::setTarget(const QString& database, const QString& server)
+{
+    writeEntry("Tabel_PgSQL", "Servername", server);
+    writeEntry("Tabel_PgSQL", "Database", database);
 }
 
 void LegacySource::exec(const QString& sql)

@@ -20,6 +20,9 @@ public:
     LegacySource(const LegacySource&) = delete;
     LegacySource& operator=(const LegacySource&) = delete;
 
+    // Points "Tabel_PgSQL" at another database or names its server otherwise ("127.0.0.1").
+    void setTarget(const QString& database, const QString& server = QStringLiteral("localhost"));
+
     // Runs statements on the legacy database (';'-separated; no ';' inside literals).
     void exec(const QString& sql);
     db::Connection& connection() { return m_connection; }

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "platform/report/Preparation.h"
 #include "platform/report/Preview.h"
 
+#include <functional>
 #include <vector>
 
-// Records the reports a test sends to the print preview instead of showing the preview.
+// Records the reports a test sends to the print preview instead of showing the preview: each laid
+// out whole.
 class PreviewCapture : public report::Previewer {
 public:
     PreviewCapture() : m_previous(report::setPreviewer(this)) {}
     ~PreviewCapture() override { report::setPreviewer(m_previous); }
 
-    void show(const report::PreparedReport& prepared) override
+    void show(report::Preparation& preparation) override
     {
-        shown.push_back(prepared);
+        shown.push_back(preparation.finish());
         if (whileShown)
             whileShown();
     }

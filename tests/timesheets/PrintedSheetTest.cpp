@@ -63,6 +63,8 @@ TEST_F(PrintedSheetTest, TheDayColumnsStandWhereTheDesignPutsThem)
     addSheetRow(1, 1, 3, 2024, "d1=8, d31=9");
     const report::PreparedReport pages = print({2024, 3, 1});
     ASSERT_EQ(pages.pageCount(), 1);
+    // The preview's caption and the PDF's name: the sheet and its month.
+    EXPECT_EQ(pages.caption, QString::fromUtf8("Табель по времени за март 2024 г."));
     EXPECT_EQ(pages.page.orientation, QPageLayout::Landscape);
     EXPECT_EQ(pages.page.paperSize(), QSizeF(297, 210));
     EXPECT_EQ(pages.previewZoom, report::PreviewZoom::WholePage);

@@ -120,11 +120,10 @@ BoundColumn columnFor(Kind kind, int length)
     return {};
 }
 
-// The driver's error on the statement: its messages and the SQLSTATE of the first.
-[[noreturn]] void fail(SQLHSTMT stmt, const char* what)
+// The driver's messages on the statement and the SQLSTATE of the first.
+QStringList diagnostics(SQLHSTMT stmt, QString* sqlState)
 {
     QStringList texts;
-    QString sqlState;
     for (SQLSMALLINT i = 1;; ++i) {
         SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
         SQLWCHAR message[SQL_MAX_MESSAGE_LENGTH + 1];
@@ -134,11 +133,19 @@ BoundColumn columnFor(Kind kind, int length)
             SQLGetDiagRecW(SQL_HANDLE_STMT, stmt, i, state, &native, message, SQL_MAX_MESSAGE_LENGTH, &length);
         if (!SQL_SUCCEEDED(r))
             break;
-        if (i == 1)
-            sqlState = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), SQL_SQLSTATE_SIZE);
+        if (i == 1 && sqlState)
+            *sqlState = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), SQL_SQLSTATE_SIZE);
         texts << QString::fromUtf16(reinterpret_cast<const char16_t*>(message),
                                     std::min<qsizetype>(length, SQL_MAX_MESSAGE_LENGTH));
     }
+    return texts;
+}
+
+// The driver's error on the statement.
+[[noreturn]] void fail(SQLHSTMT stmt, const char* what)
+{
+    QString sqlState;
+    const QStringList texts = diagnostics(stmt, &sqlState);
     throw DbError::fromDriver(texts.join(QLatin1Char(' ')), QString::fromLatin1(what), sqlState);
 }
 
@@ -230,18 +237,78 @@ void unbind(SQLHSTMT stmt)
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
 }
 
+// The ODBC statement under an executed QODBC select; null for another driver.
+SQLHSTMT statementOf(const QSqlQuery& query)
+{
+    if (!query.isActive() || !query.isSelect() || !query.driver()
+        || qstrcmp(query.driver()->metaObject()->className(), "QODBCDriver") != 0)
+        return nullptr;
+    const QVariant handle = query.result()->handle();
+    if (handle.metaType() != QMetaType::fromType<void*>())
+        return nullptr;
+    return *static_cast<const SQLHSTMT*>(handle.constData());
+}
+
+// One value of the fetched row as text, read in parts: the first maxChars characters kept, the
+// rest counted.
+TextValue textValue(SQLHSTMT stmt, SQLUSMALLINT column, qsizetype maxChars)
+{
+    TextValue value;
+    SQLWCHAR buffer[4096];
+    constexpr SQLLEN bytes = SQLLEN(sizeof(buffer));
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN r = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, bytes, &indicator);
+        if (r == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(r)) {
+            value.error = diagnostics(stmt, nullptr).join(QLatin1Char(' '));
+            value.text.clear();
+            value.isNull = false;
+            return value;
+        }
+        if (indicator == SQL_NULL_DATA)
+            return value;
+        value.isNull = false;
+        // A part that did not fit fills the buffer but for its terminator.
+        const bool more = indicator == SQL_NO_TOTAL || indicator > bytes - SQLLEN(sizeof(SQLWCHAR));
+        const qsizetype chars = more ? qsizetype(std::size(buffer)) - 1 : qsizetype(indicator / sizeof(SQLWCHAR));
+        const qsizetype kept = std::clamp<qsizetype>(maxChars - value.text.size(), 0, chars);
+        if (kept > 0)
+            value.text += QStringView(reinterpret_cast<const char16_t*>(buffer), kept);
+        value.length += chars;
+        if (!more)
+            break;
+    }
+    return value;
+}
+
 }  // namespace
+
+bool fetchRowAsText(QSqlQuery& query, QVector<TextValue>& row, qsizetype maxChars)
+{
+    const SQLHSTMT stmt = statementOf(query);
+    if (!stmt)
+        throw DbError(QStringLiteral("Результат нельзя прочитать как текст"));
+    const SQLRETURN r = SQLFetch(stmt);
+    if (r == SQL_NO_DATA)
+        return false;
+    if (!SQL_SUCCEEDED(r))
+        fail(stmt, "Unable to fetch next");
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &count)))
+        fail(stmt, "Unable to count the columns");
+    row.resize(count);
+    for (int i = 0; i < count; ++i)
+        row[i] = textValue(stmt, SQLUSMALLINT(i + 1), maxChars);
+    return true;
+}
 
 bool fetchInBlocks(QSqlQuery& query, std::vector<QVector<QVariant>>& rows)
 {
-    if (!query.isActive() || !query.isSelect() || !query.driver() || query.at() != QSql::BeforeFirstRow ||
-        query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble ||
-        qstrcmp(query.driver()->metaObject()->className(), "QODBCDriver") != 0)
+    if (query.at() != QSql::BeforeFirstRow || query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
         return false;
-    const QVariant handle = query.result()->handle();
-    if (handle.metaType() != QMetaType::fromType<void*>())
-        return false;
-    const SQLHSTMT stmt = *static_cast<const SQLHSTMT*>(handle.constData());
+    const SQLHSTMT stmt = statementOf(query);
     if (!stmt)
         return false;
 

@@ -1,10 +1,12 @@
-// Report::prepare: the rows laid out band by band on pages.
+// Report::prepare and Preparation: the rows laid out band by band on pages, a row at a time.
 
 #include "Expression.h"
+#include "Preparation.h"
 #include "Report.h"
 #include "ReportError.h"
 #include "Rows.h"
 
+#include <QElapsedTimer>
 #include <optional>
 
 namespace report {
@@ -41,11 +43,19 @@ struct SumSlot {
     Value total = Value::number(0);
 };
 
+}  // namespace
+
 class Layout : public Scope {
 public:
-    Layout(const Report& report, const Rows& rows) : m_report(report), m_rows(rows) {}
+    // Compiles the report's texts and starts the first page.
+    Layout(const Report& report, const Rows& rows);
 
-    PreparedReport run();
+    // Lays out the next row (the ending after the last); false when everything is laid out.
+    bool step();
+    bool finished() const { return m_finished; }
+    // The pages so far; the last one is still being filled until everything is laid out.
+    PreparedReport& prepared() { return m_prepared; }
+    int completePages() const { return int(m_pages.size()) - (m_finished ? 0 : 1); }
 
     QVariant field(int column) const override { return m_row >= 0 ? m_rows.value(m_row, column) : QVariant(); }
     int pageNumber() const override { return m_pages.empty() ? 1 : m_pages.back().number; }
@@ -78,12 +88,15 @@ private:
 
     const Report& m_report;
     const Rows& m_rows;
+    PreparedReport m_prepared;  // its pages are m_pages
+    int m_nextRow = 0;
+    bool m_finished = false;
 
     std::optional<CompiledBand> m_title, m_pageHeader, m_detail, m_summary, m_pageFooter;
     std::vector<CompiledGroup> m_groups;
     std::vector<SumSlot> m_slots;
 
-    std::vector<Page> m_pages;
+    std::vector<Page>& m_pages = m_prepared.pages;
     double m_y = 0;
     double m_contentTop = 0;  // where the page's own content begins, below the repeated bands
     int m_row = -1;           // the row expressions read; -1 none
@@ -344,13 +357,16 @@ void Layout::accumulate()
     }
 }
 
-PreparedReport Layout::run()
+Layout::Layout(const Report& report, const Rows& rows) : m_report(report), m_rows(rows)
 {
+    m_prepared.name = report.name;
+    m_prepared.caption = report.caption;
+    m_prepared.page = report.page;
+    m_prepared.previewZoom = report.previewZoom;
     compile();
     m_groupCount = int(m_groups.size());
     startPage();
-    const int rows = m_rows.rowCount();
-    if (rows == 0) {
+    if (m_rows.rowCount() == 0) {
         // Without rows only the groups that hold the whole report print, outer ones first.
         int whole = 0;
         while (whole < int(m_groups.size()) && !m_groups[whole].key)
@@ -358,7 +374,15 @@ PreparedReport Layout::run()
         m_groupCount = whole;
         openGroups(0, -1);
     }
-    for (int row = 0; row < rows; ++row) {
+}
+
+bool Layout::step()
+{
+    if (m_finished)
+        return false;
+    const int rows = m_rows.rowCount();
+    if (m_nextRow < rows) {
+        const int row = m_nextRow++;
         int level = 0;
         if (row > 0) {
             level = m_groupCount;
@@ -374,25 +398,84 @@ PreparedReport Layout::run()
         m_row = row;
         accumulate();
         print(m_detail);
+        return true;
     }
     closeGroups(0, rows - 1);
     m_row = rows - 1;
     print(m_summary);
     finishPage();
-
-    PreparedReport prepared;
-    prepared.name = m_report.name;
-    prepared.page = m_report.page;
-    prepared.previewZoom = m_report.previewZoom;
-    prepared.pages = std::move(m_pages);
-    return prepared;
+    m_finished = true;
+    return false;
 }
 
-}  // namespace
+// ---- preparation ------------------------------------------------------------------------------
+
+Preparation::Preparation(const Report& report, const Rows& rows) : m_layout(std::make_unique<Layout>(report, rows))
+{}
+
+Preparation::Preparation(const Report& report, const db::Dataset& data)
+    : m_ownRows(std::make_unique<DatasetRows>(data)), m_layout(std::make_unique<Layout>(report, *m_ownRows))
+{}
+
+Preparation::~Preparation() = default;
+
+bool Preparation::finished() const
+{
+    return m_layout->finished();
+}
+
+int Preparation::pageCount() const
+{
+    return m_layout->completePages();
+}
+
+const Page& Preparation::page(int index)
+{
+    prepareUntil(index + 1);
+    return m_layout->prepared().pages.at(index);
+}
+
+void Preparation::prepareUntil(int pages)
+{
+    while (m_layout->completePages() < pages && m_layout->step()) {
+    }
+}
+
+bool Preparation::prepareFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // The clock is read every few rows: a row takes microseconds.
+    while (!m_layout->finished()) {
+        for (int i = 0; i < 16 && m_layout->step(); ++i) {
+        }
+        if (timer.elapsed() >= milliseconds)
+            break;
+    }
+    return !m_layout->finished();
+}
+
+const PreparedReport& Preparation::sofar() const
+{
+    return m_layout->prepared();
+}
+
+const PreparedReport& Preparation::finish()
+{
+    while (m_layout->step()) {
+    }
+    return m_layout->prepared();
+}
+
+PreparedReport Preparation::takeAll()
+{
+    finish();
+    return std::move(m_layout->prepared());
+}
 
 PreparedReport Report::prepare(const Rows& rows) const
 {
-    return Layout(*this, rows).run();
+    return Preparation(*this, rows).takeAll();
 }
 
 }  // namespace report

@@ -66,11 +66,14 @@ struct Page {
 // A report laid out on pages, ready to be shown, printed or written as PDF.
 struct PreparedReport {
     QString name;
+    QString caption;  // what the document is called (Report::caption)
     PageSetup page;
     PreviewZoom previewZoom = PreviewZoom::WholePage;
     std::vector<Page> pages;
 
     int pageCount() const { return int(pages.size()); }
+    // The caption, or the report's name where it has none.
+    QString documentTitle() const { return caption.isEmpty() ? name : caption; }
 };
 
 }  // namespace report

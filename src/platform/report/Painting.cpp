@@ -30,6 +30,21 @@ void paintPages(QPainter& painter, QPagedPaintDevice& device, const PreparedRepo
     }
 }
 
+// Pages `from` … `to` of a report (1-based; 0 for either end: from the first, to the last).
+PreparedReport pagesOf(const PreparedReport& report, int from, int to)
+{
+    PreparedReport part;
+    part.name = report.name;
+    part.caption = report.caption;
+    part.page = report.page;
+    part.previewZoom = report.previewZoom;
+    const int first = from > 0 ? from : 1;
+    const int last = to > 0 ? std::min(to, report.pageCount()) : report.pageCount();
+    for (int number = first; number <= last; ++number)
+        part.pages.push_back(report.pages[number - 1]);
+    return part;
+}
+
 }  // namespace
 
 void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
@@ -74,14 +89,22 @@ void setUpPrinter(const PreparedReport& report, QPrinter& printer)
 
 void print(const PreparedReport& report, QPrinter& printer)
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("Печать невозможна: принтер не готов."));
     int from = 0, to = 0;
     if (printer.printRange() == QPrinter::PageRange) {
         from = printer.fromPage();
         to = printer.toPage();
     }
+    // Printing into a PDF file is what "Сохранить PDF" does: the engine's own writer.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (from > 0 || to > 0)
+            writePdf(pagesOf(report, from, to), printer.outputFileName());
+        else
+            writePdf(report, printer.outputFileName());
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Печать невозможна: принтер не готов."));
     paintPages(painter, printer, report, printer.resolution(), from, to);
     painter.end();
 }
@@ -98,7 +121,7 @@ void writePdf(const PreparedReport& report, const QString& path)
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setPageLayout(report.page.layout());
-        writer.setTitle(report.name);
+        writer.setTitle(report.documentTitle());
         writer.setCreator(QStringLiteral("tabel"));
         QPainter painter;
         if (!painter.begin(&writer))

@@ -13,7 +13,8 @@ namespace report {
 // the given resolution. Fonts keep their point sizes whatever the resolution.
 void paintPage(QPainter& painter, const Page& page, double dotsPerInch);
 
-// Sends the pages to a printer set up for the report's paper (print range respected).
+// Sends the pages to a printer set up for the report's paper (print range respected); a printer
+// that prints into a PDF file gets them through writePdf.
 void print(const PreparedReport& report, QPrinter& printer);
 // Prepares a printer for the report's paper, orientation and full-page drawing.
 void setUpPrinter(const PreparedReport& report, QPrinter& printer);

@@ -2,30 +2,25 @@
 
 #include "Pages.h"
 
-#include <memory>
-
-class QPrintPreviewDialog;
-class QPrinter;
-class QWidget;
-
 namespace report {
 
-// Where a preview goes: the print preview window in the program, a recorder in tests.
+class Preparation;
+
+// Where a preview goes: the print preview window in the program, a recorder in tests, the
+// bench's stopwatch.
 class Previewer {
 public:
     virtual ~Previewer() = default;
-    virtual void show(const PreparedReport& report) = 0;
+    // Shows the report while it is laid out; returns when the preview is closed.
+    virtual void show(Preparation& preparation) = 0;
 };
 
 // Replaces the previewer (tests); nullptr restores the preview window. Returns the previous one.
 Previewer* setPreviewer(Previewer* previewer);
 
-// Shows the pages in the print preview, modally, maximised and zoomed as the report says; the
-// user prints from there.
-void showPreview(const PreparedReport& report);
-
-// The preview window over a printer set up for the report, not shown yet (what showPreview runs).
-std::unique_ptr<QPrintPreviewDialog> createPreviewDialog(const PreparedReport& report, QPrinter& printer,
-                                                         QWidget* parent = nullptr);
+// Shows the report in the print preview (PreviewWindow), modally, maximised on the screen of the
+// window that opened it; its first page at once, the others as they are laid out. The user prints
+// or saves it as PDF from there.
+void showPreview(Preparation& preparation);
 
 }  // namespace report

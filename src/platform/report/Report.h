@@ -113,6 +113,9 @@ public:
     Report& operator=(const Report&) = delete;
 
     QString name;
+    // What the document is called, as the window that prints it says: the preview's caption, the
+    // PDF's title and the name its file is offered under (the report's name when empty).
+    QString caption;
     PageSetup page;
     QFont font{QStringLiteral("Arial"), 10};
     PreviewZoom previewZoom = PreviewZoom::WholePage;

@@ -8,8 +8,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -90,24 +88,6 @@ TEST(ReportOutput, APagePaintsItsTextsGroundsAndLines)
     painter.end();
     EXPECT_EQ(image.pixelColor(50, 15), QColor(Qt::black));  // inside the band's ground
     EXPECT_EQ(image.pixelColor(50, 35), QColor(Qt::white));  // below it
-}
-
-TEST(ReportOutput, ThePreviewOpensMaximisedAndZoomedAsTheReportSays)
-{
-    for (const auto zoom : {report::PreviewZoom::WholePage, report::PreviewZoom::PageWidth}) {
-        QPrinter printer;
-        const auto dialog = report::createPreviewDialog(threePages(zoom), printer);
-        EXPECT_TRUE(dialog->windowState() & Qt::WindowMaximized);
-        auto* view = dialog->findChild<QPrintPreviewWidget*>();
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(
-            view->zoomMode(),
-            zoom == report::PreviewZoom::WholePage ? QPrintPreviewWidget::FitInView : QPrintPreviewWidget::FitToWidth);
-        view->updatePreview();
-        EXPECT_EQ(view->pageCount(), 3);
-        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-        EXPECT_TRUE(printer.fullPage());
-    }
 }
 
 class ReportOnData : public DbTest {};
